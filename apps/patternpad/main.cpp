@@ -1,0 +1,13 @@
+// patternpad: the pattern editor as a program of its own.
+#include "editor/form2.h"
+#include "platform/ui/application.h"
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    // No title is set: the error report is captioned with the program's own name.
+    TForm2 form2(TEditorHost::StandaloneProgram);
+    Form2 = &form2;
+    Application->Run();
+    Form2 = nullptr;
+    return 0;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A colour: a plain RGB value 0x00BBGGRR, or a negative system colour that is looked up in the
+// system colour table at the moment something is drawn in it.
+using TColor = std::int32_t;
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clBackground = -2;  // system colour 1, the desktop background
+
+inline constexpr int COLOR_BACKGROUND = 1;
+
+// The system colour table (process-wide). Index COLOR_BACKGROUND is the desktop background.
+TColor GetSysColor(int index);
+void SetSysColor(int index, TColor rgb);
+
+// A system colour resolved to RGB now; plain colours are returned unchanged.
+TColor ColorToRGB(TColor color);
+
+class TCanvas;
+
+// A raster of RGB pixels. Width and height may be set one after the other; new pixels are white.
+class TBitmap {
+public:
+    TBitmap();
+    TBitmap(int width, int height);
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetWidth(int width);
+    void SetHeight(int height);
+
+    TColor Pixel(int x, int y) const;  // RGB; -1 outside the raster
+    void SetPixel(int x, int y, TColor color);
+    const std::vector<TColor>& Pixels() const { return pixels_; }  // row-major, RGB
+
+    TCanvas& Canvas();
+
+    // Counts changes, so a view can tell that it must repaint.
+    std::uint64_t Revision() const { return revision_; }
+    void Touch() { ++revision_; }
+
+private:
+    void Resize(int width, int height);
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<TColor> pixels_;
+    std::unique_ptr<TCanvas> canvas_;
+    std::uint64_t revision_ = 0;
+};
+
+struct TPen {
+    TColor Color = clBlack;  // 1 pixel, solid
+};
+struct TBrush {
+    TColor Color = clWhite;  // solid
+};
+
+// Drawing on a bitmap. Colours are resolved when each drawing happens.
+class TCanvas {
+public:
+    explicit TCanvas(TBitmap& target) : target_(target) {}
+
+    TPen Pen;
+    TBrush Brush;
+
+    // Outlines with the pen and fills the inside with the brush; the right and bottom edges
+    // (x2 and y2) are left out.
+    void Rectangle(int x1, int y1, int x2, int y2);
+    TColor Pixel(int x, int y) const { return target_.Pixel(x, y); }
+    void SetPixel(int x, int y, TColor color);
+    // Copies `source` with its top-left corner at (x, y), clipped at the target's edges.
+    void Draw(int x, int y, const TBitmap& source);
+
+private:
+    TBitmap& target_;
+};

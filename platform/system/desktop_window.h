@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The desktop window: it records every repaint request and repaints from win.ini.
+using HWND = std::uintptr_t;
+inline constexpr std::uint16_t WM_PAINT = 0x000F;
+
+HWND GetDesktopWindow();
+std::int32_t SendMessage(HWND window, std::uint16_t message, std::uint16_t wParam,
+                         std::int32_t lParam);
+
+// What the desktop last repainted from, and how often it was asked to repaint (for tests and for
+// whatever shows the desktop on a real screen).
+struct TDesktopState {
+    std::uint64_t RepaintRequests = 0;
+    std::string Pattern;  // [Desktop] Pattern as read at the last repaint
+};
+const TDesktopState& DesktopState();

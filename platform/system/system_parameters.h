@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The window manager's system-parameter service. Live values are kept for the login session in a
+// store under $XDG_RUNTIME_DIR (in memory when it is unset), shared by every program; a live value
+// not yet set comes from the stored one in win.ini. Values are 16-bit.
+
+enum : std::uint16_t {
+    SPI_GETBORDER = 5,
+    SPI_SETBORDER = 6,
+    SPI_ICONHORIZONTALSPACING = 13,
+    SPI_GETSCREENSAVETIMEOUT = 14,
+    SPI_SETSCREENSAVETIMEOUT = 15,
+    SPI_GETGRIDGRANULARITY = 18,
+    SPI_SETGRIDGRANULARITY = 19,
+    SPI_SETDESKWALLPAPER = 20,
+    SPI_GETICONTITLEWRAP = 25,
+    SPI_SETICONTITLEWRAP = 26,
+    SPI_GETFASTTASKSWITCH = 35,
+    SPI_SETFASTTASKSWITCH = 36,
+};
+
+enum : std::uint16_t {
+    SPIF_UPDATEINIFILE = 1,     // also store the value in win.ini
+    SPIF_SENDWININICHANGE = 2,  // tell running programs; do not store
+};
+
+// uAction: an SPI_ code. uParam: the value for a set. pvParam: for a query, the address of a
+// 16-bit signed integer that receives the value; null for a set (a wallpaper file name for
+// SPI_SETDESKWALLPAPER when not null). Returns nonzero on success; callers ignore it.
+int SystemParametersInfo(std::uint16_t uAction, std::uint16_t uParam, void* pvParam,
+                         std::uint16_t fWinIni);
+
+// What SPI_SETDESKWALLPAPER last took from win.ini, for the desktop to show.
+struct TDesktopWallpaper {
+    std::string File;  // "(None)" or a file name
+    bool Tiled = false;
+};
+TDesktopWallpaper CurrentDesktopWallpaper();

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TStrings;
+class TStringList;
+
+// A profile object holds only the name of its file, as opened ("win.ini"); every operation reads
+// or writes the file afresh in the profile directory.
+class TIniFile {
+public:
+    explicit TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+    const std::string& FileName() const { return fileName_; }
+
+private:
+    std::string fileName_;
+};
+
+// Never fails and touches no file.
+std::unique_ptr<TIniFile> OpenProfile(const std::string& fileName);
+
+std::string ReadProfileText(const TIniFile& ini, std::string_view section, std::string_view key,
+                            std::string_view defaultText);
+std::int32_t ReadProfileInteger(const TIniFile& ini, std::string_view section,
+                                std::string_view key, std::int32_t defaultValue);
+
+// Throw Exception "Unable to write to <file name>" on failure, leaving the file as it was.
+void WriteProfileText(const TIniFile& ini, std::string_view section, std::string_view key,
+                      std::string_view value);
+void WriteProfileInteger(const TIniFile& ini, std::string_view section, std::string_view key,
+                         std::int32_t value);
+
+// Appends every key name of the section, in file order, with the list's own Add.
+void ReadSectionNames(const TIniFile& ini, std::string_view section, TStrings& list);
+// Fills the (unsorted) list with one line name=value per distinct key with a non-empty value.
+void ReadSectionLines(const TIniFile& ini, std::string_view section, TStringList& list);
+
+void EraseProfileSection(const TIniFile& ini, std::string_view section);
+// Takes every line of `key` out of the section and keeps all other lines as they are, in one
+// replacement of the file. Same failure as WriteProfileText.
+void DeleteProfileKey(const TIniFile& ini, std::string_view section, std::string_view key);
+
+// The name and value parts of a catalogue line name=value.
+std::string TextBefore(std::string_view S, char Sep);
+std::string TextAfter(std::string_view S, char Sep);

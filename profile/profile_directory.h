@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+// Where the profile files live: $WINDIR when set, else $XDG_CONFIG_HOME/backdrop (default
+// ~/.config/backdrop). Not created here; writers create it when they first write.
+std::filesystem::path ProfileDirectory();
+
+// The path of a profile file: an existing file in the profile directory whose name matches
+// without regard to letter case ("WIN.INI" for "win.ini"), else the name as given.
+std::filesystem::path ProfilePath(std::string_view fileName);
