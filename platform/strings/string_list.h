@@ -25,6 +25,7 @@ public:
     int Count() const override { return static_cast<int>(items_.size()); }
     std::string Get(int index) const override;
     int Add(const std::string& text) override;
+    int Add(std::string&& text);  // as Add, moving the text in
     void Delete(int index) override;
     void Clear() override { items_.clear(); }
     int IndexOf(const std::string& text) const override;
@@ -39,9 +40,13 @@ public:
     void SetSorted(bool sorted);
 
     const std::vector<std::string>& Items() const { return items_; }
+    // Room for `count` entries in all, so that adding up to that many moves none.
+    void Reserve(int count) { items_.reserve(static_cast<std::size_t>(count < 0 ? 0 : count)); }
 
 private:
     void CheckIndex(int index) const;
+    template <typename Text>
+    int AddText(Text&& text);
 
     std::vector<std::string> items_;
     bool sorted_ = false;

@@ -1,0 +1,114 @@
+// Cost of the profile operations against the size of the pattern catalogue.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/strings/string_list.h"
+#include "profile/profile.h"
+#include "profile/profile_file.h"
+#include "profile/profile_names.h"
+
+namespace {
+
+// A Windows directory holding control.ini with a [Patterns] section of `keys` keys, followed by
+// a small section of another kind; removed afterwards.
+class CatalogueDirectory {
+  public:
+    explicit CatalogueDirectory(int keys) {
+        std::string templ =
+            (std::filesystem::temp_directory_path() / "profile-bench-XXXXXX").string();
+        if (mkdtemp(templ.data()) == nullptr) {
+            std::abort();
+        }
+        path_ = templ;
+        setenv("WINDIR", path_.c_str(), 1);
+        std::ofstream out(path_ / "control.ini", std::ios::binary);
+        out << "[Patterns]\r\n";
+        for (int i = 0; i < keys; ++i) {
+            out << KeyName(i) << "=" << (i % 256) << " 85 170 85 170 85 170 85\r\n";
+        }
+        out << "\r\n[Current]\r\nPattern=(None)\r\n";
+    }
+    ~CatalogueDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    CatalogueDirectory(const CatalogueDirectory&) = delete;
+    CatalogueDirectory& operator=(const CatalogueDirectory&) = delete;
+
+    static std::string KeyName(int i) { return "Pattern " + std::to_string(100000 + i); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+void BM_ReadSectionLines(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    const CatalogueDirectory directory(keys);
+    const auto ini = OpenProfile(kControlIni);
+    for (auto _ : state) {
+        TStringList lines;
+        ReadSectionLines(*ini, kPatternsSection, lines);
+        benchmark::DoNotOptimize(lines.Count());
+    }
+    state.SetComplexityN(keys);
+}
+
+// The least that listing the lines takes: reading the file whole and filling a list with one
+// text per line. On a machine whose memory allocator hands large blocks back to the system
+// between calls, this floor itself grows faster than the key count at 10,000 keys.
+void BM_ReadFileAndFillList(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    const CatalogueDirectory directory(keys);
+    for (auto _ : state) {
+        const auto bytes = ReadProfileFile(kControlIni);
+        const std::string_view text = bytes ? std::string_view(*bytes) : std::string_view();
+        TStringList lines;
+        for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+            end = text.find('\n', start);
+            if (end == std::string_view::npos) {
+                end = text.size();
+            }
+            lines.Add(std::string(text.substr(start, end - start)));
+        }
+        benchmark::DoNotOptimize(lines.Count());
+    }
+    state.SetComplexityN(keys);
+}
+
+void BM_ReadProfileText(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    const CatalogueDirectory directory(keys);
+    const auto ini = OpenProfile(kControlIni);
+    const std::string key = CatalogueDirectory::KeyName(keys - 2);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadProfileText(*ini, kPatternsSection, key, kNoneMarker));
+    }
+    state.SetComplexityN(keys);
+}
+
+void BM_WriteProfileText(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    const CatalogueDirectory directory(keys);
+    const auto ini = OpenProfile(kControlIni);
+    const std::string key = CatalogueDirectory::KeyName(keys - 2);
+    int round = 0;
+    for (auto _ : state) {
+        WriteProfileText(*ini, kPatternsSection, key,
+                         std::to_string(++round % 256) + " 0 0 0 0 0 0 0");
+    }
+    state.SetComplexityN(keys);
+}
+
+BENCHMARK(BM_ReadSectionLines)->Arg(100)->Arg(1000)->Arg(10000)->Complexity();
+BENCHMARK(BM_ReadFileAndFillList)->Arg(100)->Arg(1000)->Arg(10000)->Complexity();
+BENCHMARK(BM_ReadProfileText)->Arg(100)->Arg(1000)->Arg(10000)->Complexity();
+BENCHMARK(BM_WriteProfileText)->Arg(100)->Arg(1000)->Arg(10000)->Complexity();
+
+}  // namespace
+
+BENCHMARK_MAIN();

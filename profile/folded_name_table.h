@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/strings/text.h"
+
+// Names in the order first added, each with a value, where names equal under SameText (letters
+// a to z without regard to case) are one name. Flat and open-addressed, so that sections of many
+// thousands of keys stay cheap to index. The names are views: their bytes must outlive the table.
+template <typename Value>
+class FoldedNameTable {
+  public:
+    struct Entry {
+        std::string_view name;
+        Value value;
+    };
+
+    explicit FoldedNameTable(std::size_t expectedNames = 0) : slots_(SlotCountFor(expectedNames)) {
+        entries_.reserve(expectedNames);
+    }
+
+    // Adds the name with its value and returns true; false when an equal name is held already.
+    bool Add(std::string_view name, const Value& value) {
+        if ((entries_.size() + 1) * 4 > slots_.size() * 3) {
+            Rehash(slots_.size() * 2);
+        }
+        const std::uint32_t hash = Hash(name);
+        Slot& slot = slots_[Locate(name, hash)];
+        if (slot.entry != 0) {
+            return false;
+        }
+        entries_.push_back({name, value});
+        slot = {hash, static_cast<std::uint32_t>(entries_.size())};
+        return true;
+    }
+
+    // The entry of the name held equal to `name`, or null.
+    const Entry* Find(std::string_view name) const {
+        const Slot& slot = slots_[Locate(name, Hash(name))];
+        return slot.entry == 0 ? nullptr : &entries_[slot.entry - 1];
+    }
+
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+  private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t entry = 0;  // 0 for an empty slot, else the entry's index plus one
+    };
+
+    static std::size_t SlotCountFor(std::size_t names) {
+        std::size_t count = 16;
+        while (count * 3 < names * 4) {
+            count *= 2;
+        }
+        return count;
+    }
+
+    static std::uint32_t Hash(std::string_view name) {
+        std::uint32_t hash = 2166136261u;
+        for (const char c : name) {
+            const char folded = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+            hash = (hash ^ static_cast<unsigned char>(folded)) * 16777619u;
+        }
+        return hash;
+    }
+
+    std::size_t Locate(std::string_view name, std::uint32_t hash) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (slot.entry == 0 ||
+                (slot.hash == hash && SameText(entries_[slot.entry - 1].name, name))) {
+                return i;
+            }
+        }
+    }
+
+    void Rehash(std::size_t slotCount) {
+        std::vector<Slot> old(slotCount);
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.entry != 0) {
+                std::size_t i = slot.hash & mask;
+                while (slots_[i].entry != 0) {
+                    i = (i + 1) & mask;
+                }
+                slots_[i] = slot;
+            }
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<Entry> entries_;
+};

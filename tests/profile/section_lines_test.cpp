@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/strings/exceptions.h"
+#include "platform/strings/string_list.h"
+#include "platform/strings/text.h"
+#include "profile/profile.h"
+#include "profile/profile_names.h"
+#include "profile_test_support.h"
+#include "support/temp_windows_dir.h"
+
+namespace {
+
+// The lines of a section gathered one name at a time, each value read back on its own: the
+// result that reading the file once must equal.
+void ReadSectionLinesNameByName(const TIniFile& ini, std::string_view section, TStringList& list) {
+    TStringList names;
+    ReadSectionNames(ini, section, names);
+    for (int n = 0; n < names.Count(); ++n) {
+        const std::string name = names[n];
+        const std::string value = ReadProfileText(ini, section, name, "");
+        int held = -1;
+        for (int i = 0; i < list.Count() && held < 0; ++i) {
+            const std::string line = list[i];
+            const std::size_t equals = line.find('=');
+            if (equals != std::string::npos && SameText(line.substr(0, equals), name)) {
+                held = i;
+            }
+        }
+        if (!value.empty()) {
+            if (held >= 0) {
+                list.Put(held, name + "=" + value);
+            } else {
+                list.Add(name + "=" + value);
+            }
+        } else if (held >= 0) {
+            list.Delete(held);
+        }
+    }
+}
+
+const std::string kCatalogue =
+    "[Patterns]\r\n"
+    "(None)=(None)\r\n"
+    "Boxes=127 65 65 65 65 65 127 0\r\n"
+    "Blank=\r\n"
+    "boxes=second line of Boxes\r\n"
+    "Weave=136 84 34 69 136 21 34 81\r\n"
+    "; Comment=not a key\r\n"
+    "Odd line\r\n"
+    "\r\n"
+    "[Desktop]\r\n"
+    "Pattern=(None)\r\n";
+
+TEST(ReadSectionNames, ListsEachNameOnceInFileOrderAndAppends) {
+    TempWindowsDir dir;
+    dir.Write("control.ini", kCatalogue);
+    const auto ini = OpenProfile(kControlIni);
+    TStringList names;
+    names.Add("already here");
+    ReadSectionNames(*ini, kPatternsSection, names);
+    EXPECT_EQ(names.Items(),
+              (std::vector<std::string>{"already here", "(None)", "Boxes", "Blank", "Weave"}));
+    ReadSectionNames(*ini, kPatternsSection, names);
+    EXPECT_EQ(names.Count(), 9);
+}
+
+TEST(ReadSectionNames, UsesTheListsOwnAdd) {
+    TempWindowsDir dir;
+    dir.Write("control.ini", kCatalogue);
+    TStringList sorted;
+    sorted.SetSorted(true);
+    sorted.Add("Zigzag");
+    ReadSectionNames(*OpenProfile(kControlIni), kPatternsSection, sorted);
+    EXPECT_EQ(sorted.Items(),
+              (std::vector<std::string>{"(None)", "Blank", "Boxes", "Weave", "Zigzag"}));
+}
+
+TEST(ReadSectionNames, AMissingFileOrSectionAddsNothing) {
+    TempWindowsDir dir;
+    TStringList names;
+    names.Add("kept");
+    ReadSectionNames(*OpenProfile(kControlIni), kPatternsSection, names);
+    dir.Write("control.ini", "[Other]\nk=v\n");
+    ReadSectionNames(*OpenProfile(kControlIni), kPatternsSection, names);
+    EXPECT_EQ(names.Items(), (std::vector<std::string>{"kept"}));
+}
+
+TEST(ReadSectionNames, ListsEveryNameHoweverManyBytesTheyTake) {
+    TempWindowsDir dir;
+    std::string file = "[Patterns]\n";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 1000; ++i) {
+        expected.push_back("Pattern number " + std::to_string(100000 + i));
+        file += expected.back() + "=0 0 0 0 0 0 0 0\n";
+    }
+    dir.Write("control.ini", file);
+    TStringList names;
+    ReadSectionNames(*OpenProfile(kControlIni), kPatternsSection, names);
+    EXPECT_EQ(names.Items(), expected);  // about 22,000 bytes of names
+}
+
+TEST(ReadSectionNames, CutsAListedNameTo255Characters) {
+    TempWindowsDir dir;
+    dir.Write("control.ini", "[Patterns]\n" + std::string(300, 'n') + "=v\n");
+    TStringList names;
+    ReadSectionNames(*OpenProfile(kControlIni), kPatternsSection, names);
+    EXPECT_EQ(names.Items(), (std::vector<std::string>{std::string(255, 'n')}));
+}
+
+TEST(ReadSectionLines, GivesOneLinePerNameWithANonEmptyValue) {
+    TempWindowsDir dir;
+    dir.Write("control.ini", kCatalogue);
+    TStringList lines;
+    ReadSectionLines(*OpenProfile(kControlIni), kPatternsSection, lines);
+    EXPECT_EQ(lines.Items(),
+              (std::vector<std::string>{"(None)=(None)", "Boxes=127 65 65 65 65 65 127 0",
+                                        "Weave=136 84 34 69 136 21 34 81"}));
+}
+
+TEST(ReadSectionLines, EqualsReadingEachNameOnItsOwn) {
+    const std::string longName(130, 'L');
+    struct Case {
+        std::string name, file;
+        std::vector<std::string> listBefore;
+    };
+    const Case cases[] = {
+        {"catalogue into an empty list", kCatalogue, {}},
+        {"catalogue into a list holding lines",
+         kCatalogue,
+         {"BOXES=old", "no equals", "Blank=goes", "Weave", "x=y", "boxes=second copy"}},
+        {"a value over 255 characters is cut",
+         "[Patterns]\nLong=" + std::string(300, 'v') + "\nShort=s\n",
+         {}},
+        {"a name over 127 characters reads the key of its first 127",
+         "[Patterns]\n" + longName + "=own value\n" + longName.substr(0, 127) + "=prefix value\n" +
+             longName + "x=other\n",
+         {}},
+        {"a name over 255 characters",
+         "[Patterns]\n" + std::string(300, 'a') + "=1\n" + std::string(290, 'a') + "=2\n",
+         {}},
+        {"no such section", "[Other]\nk=v\n", {"k=v"}},
+        {"no file", "", {"k=v"}},
+    };
+    for (const Case& c : cases) {
+        TempWindowsDir dir;
+        if (!c.file.empty()) {
+            dir.Write("control.ini", c.file);
+        }
+        const auto ini = OpenProfile(kControlIni);
+        TStringList once, byName;
+        for (const std::string& line : c.listBefore) {
+            once.Add(line);
+            byName.Add(line);
+        }
+        ReadSectionLines(*ini, kPatternsSection, once);
+        ReadSectionLinesNameByName(*ini, kPatternsSection, byName);
+        EXPECT_EQ(once.Items(), byName.Items()) << c.name;
+    }
+}
+
+TEST(ReadSectionLines, ASortedListIsRefused) {
+    TempWindowsDir dir;
+    dir.Write("control.ini", kCatalogue);
+    TStringList sorted;
+    sorted.SetSorted(true);
+    try {
+        ReadSectionLines(*OpenProfile(kControlIni), kPatternsSection, sorted);
+        ADD_FAILURE() << "a sorted list was filled";
+    } catch (const EStringListError& error) {
+        EXPECT_EQ(error.Message(), "Operation not allowed on sorted string list");
+    }
+}
+
+}  // namespace
