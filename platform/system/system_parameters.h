@@ -29,7 +29,11 @@ enum : std::uint16_t {
 
 // uAction: an SPI_ code. uParam: the value for a set. pvParam: for a query, the address of a
 // 16-bit signed integer that receives the value; null for a set (a wallpaper file name for
-// SPI_SETDESKWALLPAPER when not null). Returns nonzero on success; callers ignore it.
+// SPI_SETDESKWALLPAPER when not null). SPI_ICONHORIZONTALSPACING sets with a null pvParam and
+// queries with one. A set changes the live value; with SPIF_UPDATEINIFILE it is also stored in
+// win.ini. SPI_SETDESKWALLPAPER without a file name takes [Desktop] Wallpaper and TileWallPaper
+// afresh from win.ini. Returns nonzero on success, 0 for an unknown code, a query with nowhere
+// to put the value, or a change that could not be kept or stored; callers ignore it.
 int SystemParametersInfo(std::uint16_t uAction, std::uint16_t uParam, void* pvParam,
                          std::uint16_t fWinIni);
 

@@ -1,0 +1,151 @@
+#include "platform/system/system_parameters.h"
+
+#include <optional>
+
+#include "platform/strings/exceptions.h"
+#include "platform/strings/text.h"
+#include "platform/system/session_store.h"
+#include "profile/profile.h"
+#include "profile/profile_names.h"
+
+namespace {
+
+// Where each parameter is stored in win.ini, and what it is when win.ini does not say: the values
+// a fresh installation starts with.
+struct ParameterKey {
+    const char* section;
+    const char* key;
+    std::int16_t defaultValue;
+};
+
+ParameterKey KeyOf(SystemParameter parameter) {
+    switch (parameter) {
+        case SystemParameter::kBorder:
+            return {kWindowsSection, kBorderWidthKey, 3};
+        case SystemParameter::kIconSpacing:
+            return {kDesktopSection, kIconSpacingKey, kDefaultIconSpacing};
+        case SystemParameter::kScreenSaveTimeOut:
+            return {kWindowsSection, kScreenSaveTimeOutKey, 120};  // seconds
+        case SystemParameter::kGridGranularity:
+            return {kDesktopSection, kGridGranularityKey, 0};
+        case SystemParameter::kIconTitleWrap:
+            return {kDesktopSection, kIconTitleWrapKey, 1};
+        case SystemParameter::kFastTaskSwitch:
+            return {kWindowsSection, kCoolSwitchKey, 1};
+    }
+    return {kWindowsSection, kBorderWidthKey, 0};
+}
+
+std::unique_ptr<TIniFile> WinIni() {
+    return OpenProfile(kWinIni);
+}
+
+// The platform's values are 16-bit: only the low 16 bits of a stored number count.
+std::int16_t StoredValue(SystemParameter parameter) {
+    const ParameterKey where = KeyOf(parameter);
+    return static_cast<std::int16_t>(
+        ReadProfileInteger(*WinIni(), where.section, where.key, where.defaultValue));
+}
+
+int Query(SystemParameter parameter, void* pvParam) {
+    if (pvParam == nullptr) {
+        return 0;
+    }
+    const std::optional<std::int16_t> live = ReadSessionValues()[parameter];
+    *static_cast<std::int16_t*>(pvParam) = live ? *live : StoredValue(parameter);
+    return 1;
+}
+
+// Runs one profile write; a failure makes the call fail and goes no further.
+template <typename Write>
+bool Store(Write write) {
+    try {
+        write();
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+// The value is kept as the signed 16-bit number it is on the platform, and stored in that form,
+// so that a reader of win.ini (the Desktop window reads IconSpacing itself) sees -5, not 65531.
+int Set(SystemParameter parameter, std::uint16_t uParam, std::uint16_t fWinIni) {
+    const auto value = static_cast<std::int16_t>(uParam);
+    const bool live =
+        UpdateSessionValues([&](TSessionValues& values) { values[parameter] = value; });
+    bool stored = true;
+    if ((fWinIni & SPIF_UPDATEINIFILE) != 0) {
+        const ParameterKey where = KeyOf(parameter);
+        stored = Store([&] { WriteProfileInteger(*WinIni(), where.section, where.key, value); });
+    }
+    return live && stored ? 1 : 0;
+}
+
+TSessionWallpaper StoredWallpaper() {
+    const auto ini = WinIni();
+    return {ReadProfileText(*ini, kDesktopSection, kWallpaperKey, kNoneMarker),
+            ReadProfileInteger(*ini, kDesktopSection, kTileWallPaperKey, 0) >= 1};
+}
+
+// Without a file name the wallpaper is taken afresh from win.ini; with one, that file is shown
+// (an empty name means no wallpaper) and tiling still comes from win.ini.
+int SetWallpaper(const void* pvParam, std::uint16_t fWinIni) {
+    TSessionWallpaper wallpaper = StoredWallpaper();
+    bool stored = true;
+    if (pvParam != nullptr) {
+        wallpaper.File = CutText(static_cast<const char*>(pvParam));
+        if (wallpaper.File.empty()) {
+            wallpaper.File = kNoneMarker;
+        }
+        if ((fWinIni & SPIF_UPDATEINIFILE) != 0) {
+            stored = Store([&] {
+                WriteProfileText(*WinIni(), kDesktopSection, kWallpaperKey, wallpaper.File);
+            });
+        }
+    }
+    const bool live =
+        UpdateSessionValues([&](TSessionValues& values) { values.Wallpaper = wallpaper; });
+    return live && stored ? 1 : 0;
+}
+
+}  // namespace
+
+int SystemParametersInfo(std::uint16_t uAction, std::uint16_t uParam, void* pvParam,
+                         std::uint16_t fWinIni) {
+    switch (uAction) {
+        case SPI_GETBORDER:
+            return Query(SystemParameter::kBorder, pvParam);
+        case SPI_SETBORDER:
+            return Set(SystemParameter::kBorder, uParam, fWinIni);
+        case SPI_ICONHORIZONTALSPACING:
+            // One code for both directions: with somewhere to put it, the spacing is queried.
+            return pvParam != nullptr ? Query(SystemParameter::kIconSpacing, pvParam)
+                                      : Set(SystemParameter::kIconSpacing, uParam, fWinIni);
+        case SPI_GETSCREENSAVETIMEOUT:
+            return Query(SystemParameter::kScreenSaveTimeOut, pvParam);
+        case SPI_SETSCREENSAVETIMEOUT:
+            return Set(SystemParameter::kScreenSaveTimeOut, uParam, fWinIni);
+        case SPI_GETGRIDGRANULARITY:
+            return Query(SystemParameter::kGridGranularity, pvParam);
+        case SPI_SETGRIDGRANULARITY:
+            return Set(SystemParameter::kGridGranularity, uParam, fWinIni);
+        case SPI_SETDESKWALLPAPER:
+            return SetWallpaper(pvParam, fWinIni);
+        case SPI_GETICONTITLEWRAP:
+            return Query(SystemParameter::kIconTitleWrap, pvParam);
+        case SPI_SETICONTITLEWRAP:
+            return Set(SystemParameter::kIconTitleWrap, uParam, fWinIni);
+        case SPI_GETFASTTASKSWITCH:
+            return Query(SystemParameter::kFastTaskSwitch, pvParam);
+        case SPI_SETFASTTASKSWITCH:
+            return Set(SystemParameter::kFastTaskSwitch, uParam, fWinIni);
+        default:
+            return 0;
+    }
+}
+
+TDesktopWallpaper CurrentDesktopWallpaper() {
+    const std::optional<TSessionWallpaper> live = ReadSessionValues().Wallpaper;
+    const TSessionWallpaper wallpaper = live ? *live : StoredWallpaper();
+    return {wallpaper.File, wallpaper.Tiled};
+}
