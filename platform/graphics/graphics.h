@@ -11,6 +11,9 @@ using TColor = std::int32_t;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clBackground = -2;  // system colour 1, the desktop background
+inline constexpr TColor clWindow = -6;      // system colour 5, a window's background
+inline constexpr TColor clWindowText = -9;  // system colour 8, a window's text
+inline constexpr TColor clBtnFace = -15;    // system colour 14, the button face
 
 inline constexpr int COLOR_BACKGROUND = 1;
 
@@ -25,7 +28,7 @@ class TCanvas;
 
 // A raster of RGB pixels. Width and height may be set one after the other; new pixels are white.
 class TBitmap {
-public:
+  public:
     TBitmap();
     TBitmap(int width, int height);
     ~TBitmap();
@@ -47,7 +50,7 @@ public:
     std::uint64_t Revision() const { return revision_; }
     void Touch() { ++revision_; }
 
-private:
+  private:
     void Resize(int width, int height);
 
     int width_ = 0;
@@ -66,7 +69,7 @@ struct TBrush {
 
 // Drawing on a bitmap. Colours are resolved when each drawing happens.
 class TCanvas {
-public:
+  public:
     explicit TCanvas(TBitmap& target) : target_(target) {}
 
     TPen Pen;
@@ -80,6 +83,6 @@ public:
     // Copies `source` with its top-left corner at (x, y), clipped at the target's edges.
     void Draw(int x, int y, const TBitmap& source);
 
-private:
+  private:
     TBitmap& target_;
 };

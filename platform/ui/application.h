@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class Exception;
 class TForm;
@@ -19,7 +20,7 @@ struct TMessageRecord {
 
 // The application object: title, main window, message loop, error report, message boxes.
 class TApplication {
-public:
+  public:
     TApplication(int& argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -55,7 +56,7 @@ public:
 
     TApplicationImpl& Impl() const { return *impl_; }
 
-private:
+  private:
     void ShowBox(const TMessageRecord& message);
 
     std::unique_ptr<TApplicationImpl> impl_;
@@ -65,6 +66,12 @@ private:
     bool terminated_ = false;
     TMessageSink sink_;
 };
+
+// The program file's name without its directory ("/usr/bin/patternpad" gives "patternpad").
+std::string ProgramFileName(std::string_view path);
+// The title a program has until it sets one: its file name without directory and extension,
+// every letter but the first in lower case ("PATTERNPAD.EXE" gives "Patternpad").
+std::string DefaultApplicationTitle(std::string_view path);
 
 // The one application object of the program.
 extern TApplication* Application;

@@ -11,7 +11,7 @@ struct TControlDescription;
 class TControlImpl;  // the Qt side, private to the platform layer
 
 class TControl {
-public:
+  public:
     virtual ~TControl();
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
@@ -28,35 +28,37 @@ public:
 
     TControlImpl& Impl() const { return *impl_; }
 
-protected:
+  protected:
     TControl(std::string name, std::unique_ptr<TControlImpl> impl);
 
-private:
+  private:
+    friend class TControlFactory;  // the form builder's maker of controls
+
     std::string name_;
     std::unique_ptr<TControlImpl> impl_;
 };
 
 class TLabel : public TControl {
-public:
+  public:
     using TControl::TControl;
     std::string Caption() const;
 };
 
 class TGroupBox : public TControl {
-public:
+  public:
     using TControl::TControl;
     std::string Caption() const;
 };
 
 class TButton : public TControl {
-public:
+  public:
     using TControl::TControl;
     std::string Caption() const;
     TNotifyEvent OnClick;
 };
 
 class TCheckBox : public TControl {
-public:
+  public:
     using TControl::TControl;
     std::string Caption() const;
     bool Checked() const;
@@ -65,7 +67,7 @@ public:
 };
 
 class TRadioButton : public TControl {
-public:
+  public:
     using TControl::TControl;
     std::string Caption() const;
     bool Checked() const;
@@ -76,7 +78,7 @@ public:
 // An editable drop-down combo box. Setting its text from code runs nothing; OnChange runs for the
 // user's edits and picks only.
 class TComboBox : public TControl {
-public:
+  public:
     TComboBox(std::string name, std::unique_ptr<TControlImpl> impl);
     ~TComboBox() override;
 
@@ -85,29 +87,29 @@ public:
     TStrings& Items();
     std::string Text() const;
     void SetText(const std::string& text);
-    int ItemIndex() const;  // the selected entry, -1 for none; typing does not clear it
+    int ItemIndex() const;         // the selected entry, -1 for none; typing does not clear it
     void SetItemIndex(int index);  // the text becomes the entry's text; runs nothing
     TNotifyEvent OnChange;
 
-private:
+  private:
     std::unique_ptr<TStrings> items_;
 };
 
 class TScrollBar : public TControl {
-public:
+  public:
     using TControl::TControl;
     int Min() const;
     int Max() const;
     int Position() const;
     void SetPosition(int position);  // brought into Min..Max; OnChange when it changes
-    int SmallChange() const;  // arrow step
-    int LargeChange() const;  // trough step
-    TNotifyEvent OnChange;    // every change of the position
+    int SmallChange() const;         // arrow step
+    int LargeChange() const;         // trough step
+    TNotifyEvent OnChange;           // every change of the position
 };
 
 // A numeric field with up/down buttons. Bounded by MinValue..MaxValue only when they differ.
 class TSpinEdit : public TControl {
-public:
+  public:
     using TControl::TControl;
     int MinValue() const;
     int MaxValue() const;
@@ -115,20 +117,21 @@ public:
     int Value() const;
     void SetValue(int value);  // bounded; OnChange when the shown text changes
     std::string Text() const;
-    TNotifyEvent OnChange;     // every change of the text
+    TNotifyEvent OnChange;  // every change of the text
 };
 
 // Shows its picture, a bitmap of the image's size created the first time it is drawn on.
 class TImage : public TControl {
-public:
+  public:
     TImage(std::string name, std::unique_ptr<TControlImpl> impl);
     ~TImage() override;
     TBitmap& Picture();
+    bool HasPicture() const { return picture_ != nullptr; }
     TCanvas& Canvas() { return Picture().Canvas(); }
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;  // with or without a button held; also outside while held
     TMouseEvent OnMouseUp;
 
-private:
+  private:
     std::unique_ptr<TBitmap> picture_;
 };

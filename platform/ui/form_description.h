@@ -8,8 +8,17 @@
 // A window's form description: its layout table as data. One builder turns it into controls,
 // so a form class holds only its state and handlers.
 
-enum class TControlKind { Label, Button, GroupBox, ComboBox, CheckBox, RadioButton, ScrollBar,
-                          SpinEdit, Image };
+enum class TControlKind {
+    Label,
+    Button,
+    GroupBox,
+    ComboBox,
+    CheckBox,
+    RadioButton,
+    ScrollBar,
+    SpinEdit,
+    Image
+};
 
 enum class TBorderStyle { bsSingle, bsSizeable };
 
@@ -21,10 +30,10 @@ struct TControlDescription {
     int Top = 0;
     int Width = 0;
     int Height = 0;
-    int TabOrder = -1;       // within the parent; -1 for controls that take no focus
-    std::string Caption;     // a combo box's initial text
+    int TabOrder = -1;    // within the parent; -1 for controls that take no focus
+    std::string Caption;  // a combo box's initial text
     bool Enabled = true;
-    bool Checked = false;    // check box, radio button
+    bool Checked = false;  // check box, radio button
     bool TabStop = true;
     // Spin edit: MinValue, MaxValue, Value. Scroll bar: Min, Max, Position (Value),
     // SmallChange (arrows), LargeChange (trough).
@@ -55,7 +64,7 @@ struct TFormDescription {
     int Height = 0;
     bool SizeIncludesFrame = false;
     TBorderStyle BorderStyle = TBorderStyle::bsSingle;
-    TColor Color = -15;  // the button face, unless a window says otherwise
+    TColor Color = -15;   // the button face, unless a window says otherwise
     int FontHeight = 13;  // pixels
     std::vector<TControlDescription> Controls;
     std::string OnActivate;

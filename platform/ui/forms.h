@@ -18,7 +18,7 @@ inline constexpr int mrCancel = 2;
 // A window built from its form description. The first form the application creates is its main
 // window; closing the main window ends the message loop.
 class TForm {
-public:
+  public:
     TForm(const TFormDescription& description, const THandlers& handlers);
     virtual ~TForm();
     TForm(const TForm&) = delete;
@@ -54,7 +54,7 @@ public:
 
     TFormImpl& Impl() const { return *impl_; }
 
-private:
+  private:
     [[noreturn]] static void ThrowMissingControl(std::string_view name);
 
     std::unique_ptr<TFormImpl> impl_;

@@ -1,0 +1,61 @@
+#include <algorithm>
+
+#include "platform/graphics/graphics.h"
+
+TBitmap::TBitmap() = default;
+
+TBitmap::TBitmap(int width, int height) {
+    Resize(width, height);
+}
+
+TBitmap::~TBitmap() = default;
+
+void TBitmap::SetWidth(int width) {
+    Resize(width, height_);
+}
+
+void TBitmap::SetHeight(int height) {
+    Resize(width_, height);
+}
+
+// Pixels keep their place; what the new size adds is white.
+void TBitmap::Resize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == width_ && height == height_) {
+        return;
+    }
+    std::vector<TColor> pixels(static_cast<std::size_t>(width) * height, clWhite);
+    const int keptWidth = std::min(width, width_);
+    const int keptHeight = std::min(height, height_);
+    for (int y = 0; y < keptHeight; ++y) {
+        std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_, keptWidth,
+                    pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    }
+    pixels_ = std::move(pixels);
+    width_ = width;
+    height_ = height;
+    Touch();
+}
+
+TColor TBitmap::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return -1;
+    }
+    return pixels_[static_cast<std::size_t>(y) * width_ + x];
+}
+
+void TBitmap::SetPixel(int x, int y, TColor color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    pixels_[static_cast<std::size_t>(y) * width_ + x] = ColorToRGB(color);
+    Touch();
+}
+
+TCanvas& TBitmap::Canvas() {
+    if (!canvas_) {
+        canvas_ = std::make_unique<TCanvas>(*this);
+    }
+    return *canvas_;
+}

@@ -1,0 +1,47 @@
+#include <algorithm>
+#include <utility>
+
+#include "platform/graphics/graphics.h"
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    if (x1 > x2) {
+        std::swap(x1, x2);
+    }
+    if (y1 > y2) {
+        std::swap(y1, y2);
+    }
+    // The covered pixels are x1..x2-1 by y1..y2-1; the outermost ring of them is the outline.
+    const int right = x2 - 1;
+    const int bottom = y2 - 1;
+    if (right < x1 || bottom < y1) {
+        return;
+    }
+    const TColor pen = ColorToRGB(Pen.Color);
+    const TColor brush = ColorToRGB(Brush.Color);
+    const int fromX = std::max(x1, 0);
+    const int toX = std::min(right, target_.Width() - 1);
+    const int fromY = std::max(y1, 0);
+    const int toY = std::min(bottom, target_.Height() - 1);
+    for (int y = fromY; y <= toY; ++y) {
+        for (int x = fromX; x <= toX; ++x) {
+            const bool outline = x == x1 || x == right || y == y1 || y == bottom;
+            target_.SetPixel(x, y, outline ? pen : brush);
+        }
+    }
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+    target_.SetPixel(x, y, color);
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& source) {
+    const int fromX = std::max(0, -x);
+    const int fromY = std::max(0, -y);
+    const int toX = std::min(source.Width(), target_.Width() - x);
+    const int toY = std::min(source.Height(), target_.Height() - y);
+    for (int sy = fromY; sy < toY; ++sy) {
+        for (int sx = fromX; sx < toX; ++sx) {
+            target_.SetPixel(x + sx, y + sy, source.Pixel(sx, sy));
+        }
+    }
+}

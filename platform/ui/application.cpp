@@ -1,0 +1,141 @@
+#include "platform/ui/application.h"
+
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <cctype>
+#include <stdexcept>
+
+#include "platform/graphics/graphics.h"
+#include "platform/strings/exceptions.h"
+#include "platform/strings/text.h"
+#include "platform/ui/application_impl.h"
+#include "platform/ui/dialog_font.h"
+#include "platform/ui/forms.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+constexpr std::size_t kMaxCaptionLength = 63;
+
+QColor ToQColor(TColor color) {
+    const TColor rgb = ColorToRGB(color);
+    return {rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF};
+}
+
+// A plain, flat look of grey faces, white fields and black text.
+void UseClassicLook(QApplication& qt) {
+    if (QStyle* style = QStyleFactory::create("Windows")) {
+        QApplication::setStyle(style);
+    }
+    QPalette palette;
+    const QColor face = ToQColor(clBtnFace);
+    palette.setColor(QPalette::Window, face);
+    palette.setColor(QPalette::Button, face);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Light, Qt::white);
+    palette.setColor(QPalette::Midlight, face);
+    palette.setColor(QPalette::Mid, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(0x00, 0x00, 0x80));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    QApplication::setPalette(palette);
+    QApplication::setFont(DialogFont(13));
+    qt.setQuitOnLastWindowClosed(false);
+}
+
+}  // namespace
+
+std::string ProgramFileName(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string DefaultApplicationTitle(std::string_view path) {
+    std::string title = ProgramFileName(path);
+    const std::size_t dot = title.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) {
+        title.erase(dot);
+    }
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        const auto c = static_cast<unsigned char>(title[i]);
+        title[i] = static_cast<char>(i == 0 ? std::toupper(c) : std::tolower(c));
+    }
+    return title;
+}
+
+TApplicationImpl::TApplicationImpl(int& argc, char** argv)
+    : qt_(std::make_unique<QApplication>(argc, argv)) {}
+
+TApplication::TApplication(int& argc, char** argv)
+    : impl_(std::make_unique<TApplicationImpl>(argc, argv)) {
+    if (Application != nullptr) {
+        throw std::logic_error("only one application object may exist");
+    }
+    const std::string_view program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+    exeName_ = ProgramFileName(program);
+    title_ = DefaultApplicationTitle(program);
+    UseClassicLook(impl_->Qt());
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    if (Application == this) {
+        Application = nullptr;
+    }
+}
+
+void TApplication::Run() {
+    if (mainForm_ == nullptr || terminated_) {
+        return;
+    }
+    mainForm_->Show();
+    QEventLoop loop;
+    impl_->runLoop = &loop;
+    while (!terminated_) {
+        loop.exec();
+    }
+    impl_->runLoop = nullptr;
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    if (impl_->runLoop != nullptr) {
+        impl_->runLoop->quit();
+    }
+}
+
+void TApplication::MainFormClosed() {
+    Terminate();
+}
+
+void TApplication::FormCreated(TForm& form) {
+    if (mainForm_ == nullptr) {
+        // A new main window starts a new run of the program.
+        mainForm_ = &form;
+        terminated_ = false;
+    }
+}
+
+void TApplication::FormDestroyed(TForm& form) {
+    if (mainForm_ == &form) {
+        mainForm_ = nullptr;
+    }
+}
+
+void TApplication::ShowException(const Exception& error) {
+    ShowBox({TMessageKind::Error, error.Message() + ".", CutText(title_, kMaxCaptionLength)});
+}
+
+void TApplication::ShowMessage(const std::string& text) {
+    ShowBox({TMessageKind::Plain, text, exeName_});
+}

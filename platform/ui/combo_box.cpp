@@ -1,0 +1,216 @@
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QValidator>
+
+#include "platform/strings/exceptions.h"
+#include "platform/strings/text.h"
+#include "platform/ui/control_factory.h"
+#include "platform/ui/control_impl.h"
+
+namespace {
+
+constexpr int kMaxLength = static_cast<int>(kMaxTextLength);
+
+// Texts are bytes shown as Latin-1; a character outside it could not be kept, so it cannot be
+// typed.
+class TLatin1Validator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (QChar c : input) {
+            if (c.unicode() > 0xFF) {
+                return Invalid;
+            }
+        }
+        return Acceptable;
+    }
+};
+
+// The drop-down list's rows are the layout's item height.
+class TItemHeightDelegate : public QStyledItemDelegate {
+  public:
+    TItemHeightDelegate(int height, QObject* parent)
+        : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+
+  private:
+    int height_;
+};
+
+// The text is selected whenever the field gets the focus other than by a click, and when the
+// program sets it while the field has the focus, so that typing replaces it.
+class TComboEdit : public QLineEdit {
+  public:
+    using QLineEdit::QLineEdit;
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        if (event->reason() != Qt::MouseFocusReason) {
+            selectAll();
+        }
+    }
+};
+
+class TComboImpl : public TControlImpl {
+  public:
+    TComboImpl(QComboBox* combo, bool sorted) : TControlImpl(combo), sorted_(sorted) {}
+    bool Sorted() const { return sorted_; }
+    QComboBox* Combo() const { return As<QComboBox>(); }
+    QLineEdit* Edit() const { return Combo()->lineEdit(); }
+
+    // Changes the entries without touching the text, the cursor or anything the user sees
+    // besides the list; `index` is the selected entry afterwards.
+    template <class F>
+    void ChangeEntries(F&& change, int index) {
+        QLineEdit* edit = Edit();
+        const QString text = edit->text();
+        const int cursor = edit->cursorPosition();
+        Changes().Silently([&] {
+            {
+                const QSignalBlocker blocker(Combo());
+                std::forward<F>(change)();
+                Combo()->setCurrentIndex(index);
+            }
+            if (edit->text() != text) {
+                edit->setText(text);
+            }
+            edit->setCursorPosition(cursor);
+        });
+    }
+
+  private:
+    bool sorted_;
+};
+
+TComboImpl& ComboImpl(const TComboBox& combo) {
+    return static_cast<TComboImpl&>(combo.Impl());
+}
+
+// The entries of a combo box: in CompareText order when sorted, duplicates kept.
+class TComboBoxItems : public TStrings {
+  public:
+    explicit TComboBoxItems(TComboImpl& impl) : impl_(impl) {}
+
+    int Count() const override { return impl_.Combo()->count(); }
+
+    std::string Get(int index) const override {
+        if (index < 0 || index >= Count()) {
+            throw EStringListError(kListIndexError);
+        }
+        return FromQt(impl_.Combo()->itemText(index));
+    }
+
+    int Add(const std::string& text) override {
+        const std::string entry = CutText(text);
+        int at = Count();
+        if (impl_.Sorted()) {
+            // After the entries that sort equal, so duplicates keep the order they came in.
+            at = 0;
+            while (at < Count() && CompareText(Get(at), entry) <= 0) {
+                ++at;
+            }
+        }
+        int selected = impl_.Combo()->currentIndex();
+        if (selected >= at) {
+            ++selected;
+        }
+        impl_.ChangeEntries([&] { impl_.Combo()->insertItem(at, ToQt(entry)); }, selected);
+        return at;
+    }
+
+    void Delete(int index) override {
+        if (index < 0 || index >= Count()) {
+            return;
+        }
+        int selected = impl_.Combo()->currentIndex();
+        if (selected == index) {
+            selected = -1;
+        } else if (selected > index) {
+            --selected;
+        }
+        impl_.ChangeEntries([&] { impl_.Combo()->removeItem(index); }, selected);
+    }
+
+    void Clear() override {
+        impl_.ChangeEntries([&] { impl_.Combo()->clear(); }, -1);
+    }
+
+  private:
+    TComboImpl& impl_;
+};
+
+}  // namespace
+
+TComboBox::TComboBox(std::string name, std::unique_ptr<TControlImpl> impl)
+    : TControl(std::move(name), std::move(impl)),
+      items_(std::make_unique<TComboBoxItems>(ComboImpl(*this))) {}
+
+TComboBox::~TComboBox() = default;
+
+TStrings& TComboBox::Items() {
+    return *items_;
+}
+
+std::string TComboBox::Text() const {
+    return FromQt(ComboImpl(*this).Edit()->text());
+}
+
+void TComboBox::SetText(const std::string& text) {
+    TComboImpl& impl = ComboImpl(*this);
+    impl.Changes().Silently([&] { impl.Edit()->setText(ToQt(CutText(text))); });
+    if (impl.Edit()->hasFocus()) {
+        impl.Edit()->selectAll();
+    }
+}
+
+int TComboBox::ItemIndex() const {
+    return ComboImpl(*this).Combo()->currentIndex();
+}
+
+void TComboBox::SetItemIndex(int index) {
+    TComboImpl& impl = ComboImpl(*this);
+    if (index < -1 || index >= impl.Combo()->count()) {
+        index = -1;
+    }
+    const QString text = index >= 0 ? impl.Combo()->itemText(index) : QString();
+    impl.ChangeEntries([] {}, index);
+    impl.Changes().Silently([&] { impl.Edit()->setText(text); });
+    if (impl.Edit()->hasFocus()) {
+        impl.Edit()->selectAll();
+    }
+}
+
+std::unique_ptr<TControl> TControlFactory::MakeComboBox(const TControlDescription& d,
+                                                        QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setLineEdit(new TComboEdit(combo));
+    // Nothing the user types adds entries or is completed; Enter changes nothing.
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    combo->setDuplicatesEnabled(true);
+    combo->setMaxVisibleItems(d.DropDownCount);
+    combo->setItemDelegate(new TItemHeightDelegate(d.ItemHeight, combo));
+    QLineEdit* edit = combo->lineEdit();
+    edit->setMaxLength(kMaxLength);
+    edit->setValidator(new TLatin1Validator(edit));
+    // The combo box would otherwise select a matching entry when editing finishes.
+    QObject::disconnect(edit, SIGNAL(editingFinished()), combo, nullptr);
+    QObject::disconnect(edit, SIGNAL(returnPressed()), combo, nullptr);
+    edit->setText(ToQt(CutText(d.Caption)));
+    PlaceWidget(*combo, d);
+
+    auto* control = new TComboBox(d.Name, std::make_unique<TComboImpl>(combo, d.Sorted));
+    QObject* context = control->Impl().Context();
+    QObject::connect(edit, &QLineEdit::textEdited, context,
+                     [control] { control->Impl().Changes().Changed(control->OnChange); });
+    QObject::connect(combo, &QComboBox::activated, context,
+                     [control] { control->Impl().Changes().Changed(control->OnChange); });
+    return std::unique_ptr<TControl>(control);
+}

@@ -1,0 +1,411 @@
+#include "platform/ui/ui_test_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/ui/control_impl.h"
+#include "platform/ui/form_impl.h"
+#include "platform/ui/spin_field.h"
+
+namespace ui_test {
+
+namespace {
+
+QWidget* WidgetOf(const TControl& control) {
+    return control.Impl().Widget();
+}
+
+QWidget* WindowOf(const TForm& form) {
+    return form.Impl().Window();
+}
+
+void WaitUntilActive(QWidget* window) {
+    if (!QTest::qWaitForWindowActive(window)) {
+        ADD_FAILURE() << "window " << window->objectName().toStdString() << " did not activate";
+    }
+}
+
+// The window of "another program", for switching away and back.
+QWidget& OtherWindow() {
+    static QWidget* other = [] {
+        auto* window = new QWidget(nullptr, Qt::Window);
+        window->setWindowTitle("another program");
+        window->resize(50, 50);
+        return window;
+    }();
+    return *other;
+}
+
+void MakeActive(QWidget* window) {
+    if (QGuiApplication::platformName() != "offscreen") {
+        window->raise();
+    }
+    window->activateWindow();
+    WaitUntilActive(window);
+}
+
+// The keys go where the focus is, as they do from a keyboard; the control gets the focus first
+// the way a click on it would give it.
+QWidget* Focus(TControl& control) {
+    QWidget* widget = WidgetOf(control);
+    if (!widget->window()->isActiveWindow()) {
+        MakeActive(widget->window());
+    }
+    widget->setFocus(Qt::MouseFocusReason);
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr ? focus : widget;
+}
+
+Qt::Key QtKey(TKey key) {
+    switch (key) {
+        case TKey::Enter:
+            return Qt::Key_Return;
+        case TKey::Escape:
+            return Qt::Key_Escape;
+        case TKey::Tab:
+            return Qt::Key_Tab;
+        case TKey::BackTab:
+            return Qt::Key_Backtab;
+        case TKey::Backspace:
+            return Qt::Key_Backspace;
+        case TKey::Delete:
+            return Qt::Key_Delete;
+        case TKey::Up:
+            return Qt::Key_Up;
+        case TKey::Down:
+            return Qt::Key_Down;
+        case TKey::Left:
+            return Qt::Key_Left;
+        case TKey::Right:
+            return Qt::Key_Right;
+        case TKey::Home:
+            return Qt::Key_Home;
+        case TKey::End:
+            return Qt::Key_End;
+        case TKey::PageUp:
+            return Qt::Key_PageUp;
+        case TKey::PageDown:
+            return Qt::Key_PageDown;
+        case TKey::Space:
+            return Qt::Key_Space;
+    }
+    return Qt::Key_unknown;
+}
+
+Qt::MouseButton QtButton(TMouseButton button) {
+    switch (button) {
+        case TMouseButton::mbRight:
+            return Qt::RightButton;
+        case TMouseButton::mbMiddle:
+            return Qt::MiddleButton;
+        case TMouseButton::mbLeft:
+            break;
+    }
+    return Qt::LeftButton;
+}
+
+QRect ScrollBarPart(QScrollBar* bar, QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    if (bar->orientation() == Qt::Horizontal) {
+        option.state |= QStyle::State_Horizontal;
+    }
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+// Mouse and keys go to the window, as the window system delivers them: the window passes them
+// to the widget under the pointer or with the focus, and a modal window blocks the others.
+QWindow* WindowHandleOf(QWidget* widget) {
+    QWidget* window = widget->window();
+    if (window->windowHandle() == nullptr) {
+        window->winId();
+    }
+    return window->windowHandle();
+}
+
+QPoint InWindow(QWidget* widget, QPoint at) {
+    return widget->mapTo(widget->window(), at);
+}
+
+void MousePress(QWidget* widget, Qt::MouseButton button, QPoint at) {
+    QTest::mousePress(WindowHandleOf(widget), button, Qt::NoModifier, InWindow(widget, at));
+}
+
+void MouseRelease(QWidget* widget, Qt::MouseButton button, QPoint at) {
+    QTest::mouseRelease(WindowHandleOf(widget), button, Qt::NoModifier, InWindow(widget, at));
+}
+
+void MouseMoveTo(QWidget* widget, QPoint at) {
+    QTest::mouseMove(WindowHandleOf(widget), InWindow(widget, at));
+}
+
+void MouseClick(QWidget* widget, QPoint at) {
+    MouseMoveTo(widget, at);
+    MousePress(widget, Qt::LeftButton, at);
+    MouseRelease(widget, Qt::LeftButton, at);
+    ProcessEvents();
+}
+
+void KeyClick(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(WindowHandleOf(widget), key, modifiers);
+}
+
+void KeyClicks(QWidget* widget, std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        // The key of a character, as a keyboard gives it; the text carries the character.
+        const Qt::Key key = byte < 0x80 ? QTest::asciiToKey(c) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, WindowHandleOf(widget), key,
+                            QString(QChar::fromLatin1(c)), Qt::NoModifier);
+    }
+}
+
+void ClickIn(QWidget* widget, const QRect& area) {
+    if (area.isEmpty()) {
+        ADD_FAILURE() << "nothing there to click on " << widget->objectName().toStdString();
+        return;
+    }
+    MouseClick(widget, area.center());
+}
+
+}  // namespace
+
+void ShowAndActivate(TForm& form) {
+    form.Show();
+    MakeActive(WindowOf(form));
+    ProcessEvents();
+}
+
+void ActivateAgain(TForm& form) {
+    QWidget& other = OtherWindow();
+    other.show();
+    MakeActive(&other);
+    other.hide();
+    MakeActive(WindowOf(form));
+    ProcessEvents();
+}
+
+void CloseByFrame(TForm& form) {
+    // The window system's close request, as the frame's close button sends it.
+    QWidget* window = WindowOf(form);
+    if (window->windowHandle() != nullptr) {
+        window->windowHandle()->close();
+    } else {
+        window->close();
+    }
+    ProcessEvents();
+}
+
+void Click(TControl& control) {
+    QWidget* widget = WidgetOf(control);
+    ClickAt(control, widget->width() / 2, widget->height() / 2);
+}
+
+void ClickAt(TControl& control, int x, int y) {
+    MouseClick(WidgetOf(control), QPoint(x, y));
+}
+
+void Type(TControl& control, std::string_view text) {
+    KeyClicks(Focus(control), text);
+    ProcessEvents();
+}
+
+void Press(TControl& control, TKey key) {
+    KeyClick(Focus(control), QtKey(key));
+    ProcessEvents();
+}
+
+void SelectAllAndType(TControl& control, std::string_view text) {
+    QWidget* focus = Focus(control);
+    KeyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    if (text.empty()) {
+        KeyClick(focus, Qt::Key_Backspace);
+    } else {
+        KeyClicks(focus, text);
+    }
+    ProcessEvents();
+}
+
+void PickItem(TComboBox& combo, int index) {
+    auto* box = static_cast<QComboBox*>(WidgetOf(combo));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+    ClickIn(box, arrow);
+    QAbstractItemView* view = box->view();
+    if (!view->isVisible()) {
+        ADD_FAILURE() << "the drop-down list of " << combo.Name() << " did not open";
+        return;
+    }
+    if (index < 0 || index >= box->count()) {
+        ADD_FAILURE() << combo.Name() << " has no entry " << index;
+        KeyClick(view, Qt::Key_Escape);
+        ProcessEvents();
+        return;
+    }
+    const QModelIndex entry = box->model()->index(index, box->modelColumn(), box->rootModelIndex());
+    view->scrollTo(entry);
+    const QPoint at = view->visualRect(entry).center();
+    // Two points, so that the pointer really moves onto the entry even when it already rests
+    // where an earlier pick left it; an unmoved pointer's release does not pick.
+    MouseMoveTo(view->viewport(), at + QPoint(0, 1));
+    MouseClick(view->viewport(), at);
+}
+
+void ClickArrow(TScrollBar& bar, bool towardsMax) {
+    auto* scrollBar = static_cast<QScrollBar*>(WidgetOf(bar));
+    ClickIn(scrollBar, ScrollBarPart(scrollBar, towardsMax ? QStyle::SC_ScrollBarAddLine
+                                                           : QStyle::SC_ScrollBarSubLine));
+}
+
+void ClickTrough(TScrollBar& bar, bool towardsMax) {
+    auto* scrollBar = static_cast<QScrollBar*>(WidgetOf(bar));
+    ClickIn(scrollBar, ScrollBarPart(scrollBar, towardsMax ? QStyle::SC_ScrollBarAddPage
+                                                           : QStyle::SC_ScrollBarSubPage));
+}
+
+void ClickSpinButton(TSpinEdit& spin, bool up) {
+    auto* field = static_cast<TSpinField*>(WidgetOf(spin));
+    ClickIn(field, field->ButtonRect(up));
+}
+
+void FocusAway(TControl& control) {
+    Press(control, TKey::Tab);
+}
+
+void MouseDown(TImage& image, int x, int y, TMouseButton button) {
+    MousePress(WidgetOf(image), QtButton(button), QPoint(x, y));
+    ProcessEvents();
+}
+
+void MouseMove(TImage& image, int x, int y) {
+    MouseMoveTo(WidgetOf(image), QPoint(x, y));
+    ProcessEvents();
+}
+
+void MouseUp(TImage& image, int x, int y, TMouseButton button) {
+    MouseRelease(WidgetOf(image), QtButton(button), QPoint(x, y));
+    ProcessEvents();
+}
+
+bool IsActive(const TForm& form) {
+    return WindowOf(form)->isActiveWindow();
+}
+
+TSize WindowSize(const TForm& form) {
+    const QRect frame = WindowOf(form)->frameGeometry();
+    return {frame.width(), frame.height()};
+}
+
+bool Resizable(const TForm& form) {
+    QWidget* window = WindowOf(form);
+    return window->minimumSize() != window->maximumSize();
+}
+
+bool CaptionFits(const TControl& control) {
+    QWidget* widget = WidgetOf(control);
+    const QFontMetrics metrics(widget->font());
+    QStyle* style = widget->style();
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return metrics.horizontalAdvance(label->text()) <= label->width() &&
+               metrics.ascent() + 1 <= label->height();
+    }
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+        return metrics.horizontalAdvance(button->text()) + margin <= button->width() &&
+               metrics.height() <= button->height();
+    }
+    if (auto* box = qobject_cast<QAbstractButton*>(widget)) {
+        // Check boxes and radio buttons: the text's room beside the indicator.
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const bool radio = qobject_cast<QRadioButton*>(widget) != nullptr;
+        const QRect room = style->subElementRect(
+            radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, box);
+        return metrics.horizontalAdvance(box->text()) <= room.width() &&
+               metrics.ascent() <= box->height();
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        return metrics.horizontalAdvance(group->title()) + 16 <= group->width();
+    }
+    ADD_FAILURE() << control.Name() << " has no caption";
+    return false;
+}
+
+TColor ShownPixel(TImage& image, int x, int y) {
+    ProcessEvents();
+    // What the window last painted, not a fresh rendering, so that a missed repaint shows.
+    QWidget* widget = WidgetOf(image);
+    const QPoint at = InWindow(widget, QPoint(x, y));
+    QImage shown;
+    if (QScreen* screen = widget->screen()) {
+        shown = screen->grabWindow(widget->window()->winId(), at.x(), at.y(), 1, 1).toImage();
+    }
+    if (shown.isNull()) {
+        shown = widget->grab(QRect(x, y, 1, 1)).toImage();
+    }
+    const QRgb rgb = shown.pixel(0, 0);
+    return qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16);
+}
+
+void WhenModal(std::function<void(TForm&)> action) {
+    TFormImpl::SetModalStartHook([action = std::move(action)](TForm& form) {
+        MakeActive(WindowOf(form));
+        ProcessEvents();
+        try {
+            action(form);
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "the steps inside the modal loop threw: " << error.what();
+        }
+        ProcessEvents();
+        if (form.Impl().InModalLoop() && form.Visible() && form.ModalResult() == mrNone) {
+            ADD_FAILURE() << "the modal window is still open after the test's steps";
+            form.SetModalResult(-1);
+        }
+    });
+}
+
+void InNextLoop(std::function<void()> action) {
+    QTimer::singleShot(0, qApp, std::move(action));
+}
+
+void ProcessEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace ui_test

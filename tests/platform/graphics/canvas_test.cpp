@@ -1,0 +1,152 @@
+// The raster: rectangles, pixels, bitmap drawing and the system colours, pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics/graphics.h"
+
+namespace {
+
+constexpr TColor kRed = 0x0000FF;
+constexpr TColor kBlue = 0xFF0000;
+constexpr TColor kGreen = 0x00FF00;
+
+// The bitmap as rows of characters, one per pixel, from a colour legend.
+std::vector<std::string> Picture(const TBitmap& bitmap) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            switch (bitmap.Pixel(x, y)) {
+                case clWhite:
+                    row += '.';
+                    break;
+                case clBlack:
+                    row += '#';
+                    break;
+                case kRed:
+                    row += 'r';
+                    break;
+                case kBlue:
+                    row += 'b';
+                    break;
+                case kGreen:
+                    row += 'g';
+                    break;
+                default:
+                    row += '?';
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class CanvasTest : public ::testing::Test {
+  protected:
+    void TearDown() override { SetSysColor(COLOR_BACKGROUND, saved_); }
+    TColor saved_ = GetSysColor(COLOR_BACKGROUND);
+};
+
+TEST_F(CanvasTest, ABitmapGrowsOneSideAtATimeAndStartsWhite) {
+    TBitmap bitmap;
+    EXPECT_EQ(bitmap.Width(), 0);
+    bitmap.SetWidth(3);
+    EXPECT_EQ(bitmap.Height(), 0);
+    bitmap.SetHeight(2);
+    EXPECT_EQ(Picture(bitmap), (std::vector<std::string>{"...", "..."}));
+    bitmap.SetPixel(2, 1, kRed);
+    bitmap.SetWidth(4);
+    EXPECT_EQ(Picture(bitmap), (std::vector<std::string>{"....", "..r."}));
+    EXPECT_EQ(bitmap.Pixel(4, 0), -1);
+    EXPECT_EQ(bitmap.Pixel(-1, 0), -1);
+}
+
+TEST_F(CanvasTest, ARectangleOutlinesWithThePenAndLeavesOutTheRightAndBottomEdges) {
+    struct Case {
+        const char* name;
+        int x1, y1, x2, y2;
+        std::vector<std::string> picture;
+    };
+    const Case cases[] = {
+        {"inside", 1, 1, 5, 4, {"......", ".rrrr.", ".rbbr.", ".rrrr.", "......"}},
+        {"thin", 1, 1, 3, 4, {"......", ".rr...", ".rr...", ".rr...", "......"}},
+        {"one pixel", 2, 2, 3, 3, {"......", "......", "..r...", "......", "......"}},
+        {"empty", 2, 2, 2, 4, {"......", "......", "......", "......", "......"}},
+        {"partly outside", -2, 2, 3, 9, {"......", "......", "rrr...", "bbr...", "bbr..."}},
+        {"whole", 0, 0, 6, 5, {"rrrrrr", "rbbbbr", "rbbbbr", "rbbbbr", "rrrrrr"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap bitmap(6, 5);
+        bitmap.Canvas().Pen.Color = kRed;
+        bitmap.Canvas().Brush.Color = kBlue;
+        bitmap.Canvas().Rectangle(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(Picture(bitmap), c.picture);
+    }
+}
+
+TEST_F(CanvasTest, AFreshCanvasDrawsABlackOutlineAroundWhite) {
+    TBitmap bitmap(4, 3);
+    bitmap.Canvas().Brush.Color = kGreen;
+    bitmap.Canvas().Rectangle(0, 0, 4, 3);
+    EXPECT_EQ(Picture(bitmap), (std::vector<std::string>{"####", "#gg#", "####"}));
+}
+
+TEST_F(CanvasTest, DrawCopiesABitmapClippedAtTheTargetsEdges) {
+    TBitmap tile(3, 2);
+    tile.SetPixel(0, 0, kRed);
+    tile.SetPixel(2, 1, kBlue);
+    tile.SetPixel(1, 0, clBlack);
+    struct Case {
+        const char* name;
+        int x, y;
+        std::vector<std::string> picture;
+    };
+    const Case cases[] = {
+        {"inside", 1, 1, {"....", ".r#.", "...b"}},
+        {"over the right and bottom edges", 2, 2, {"....", "....", "..r#"}},
+        {"over the left and top edges", -1, -1, {".b..", "....", "...."}},
+        {"wholly outside", 4, 0, {"....", "....", "...."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap target(4, 3);
+        target.Canvas().Draw(c.x, c.y, tile);
+        EXPECT_EQ(Picture(target), c.picture);
+    }
+}
+
+TEST_F(CanvasTest, TheBackgroundColourIsLookedUpAtEachDrawing) {
+    EXPECT_EQ(ColorToRGB(clBackground), GetSysColor(COLOR_BACKGROUND));
+    TBitmap bitmap(2, 1);
+    TCanvas& canvas = bitmap.Canvas();
+    SetSysColor(COLOR_BACKGROUND, kGreen);
+    canvas.SetPixel(0, 0, clBackground);
+    SetSysColor(COLOR_BACKGROUND, kRed);
+    canvas.Pen.Color = clBackground;  // chosen before the change below, drawn after it
+    SetSysColor(COLOR_BACKGROUND, kBlue);
+    canvas.Rectangle(1, 0, 2, 1);
+    EXPECT_EQ(Picture(bitmap), (std::vector<std::string>{"gb"}));
+    EXPECT_EQ(ColorToRGB(clBlack), clBlack);
+    EXPECT_EQ(ColorToRGB(kRed), kRed);
+}
+
+TEST_F(CanvasTest, TheDesktopBackgroundStartsTeal) {
+    // Red 0, green 128, blue 128, unless something changed it.
+    EXPECT_EQ(saved_, 0x00808000);
+}
+
+TEST_F(CanvasTest, EveryDrawingCountsAsAChange) {
+    TBitmap bitmap(2, 2);
+    const auto before = bitmap.Revision();
+    bitmap.Canvas().Rectangle(0, 0, 2, 2);
+    const auto afterRectangle = bitmap.Revision();
+    EXPECT_GT(afterRectangle, before);
+    TBitmap tile(1, 1);
+    bitmap.Canvas().Draw(0, 0, tile);
+    EXPECT_GT(bitmap.Revision(), afterRectangle);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The editable, sorted combo box: its entries, its selection and its text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/strings/exceptions.h"
+#include "platform/ui/ui_test_driver.h"
+#include "platform/ui/ui_test_message_capture.h"
+#include "test_form.h"
+
+namespace {
+
+using Entries = std::vector<std::string>;
+
+class ComboBoxTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ui_test::ShowAndActivate(form_);
+        form_.TakeLog();
+    }
+    Entries EntriesOf(TComboBox& combo) {
+        Entries entries;
+        for (int i = 0; i < combo.Items().Count(); ++i) {
+            entries.push_back(combo.Items()[i]);
+        }
+        return entries;
+    }
+    void Fill(const Entries& entries) {
+        for (const std::string& entry : entries) {
+            combo().Items().Add(entry);
+        }
+    }
+    TComboBox& combo() { return *form_.ComboBox1; }
+
+    ui_test::MessageCapture messages_;
+    TTestForm form_;
+};
+
+TEST_F(ComboBoxTest, EntriesSortWithoutRegardToCaseAndKeepDuplicates) {
+    Fill({"zigzag", "Basket", "(None)", "gems", "BASKET", "Trellis", "basket", "10 Lines"});
+    EXPECT_EQ(EntriesOf(combo()), (Entries{"(None)", "10 Lines", "Basket", "BASKET", "basket",
+                                           "gems", "Trellis", "zigzag"}));
+}
+
+TEST_F(ComboBoxTest, AnUnsortedComboBoxKeepsTheOrderOfAdding) {
+    TFormDescription description = TTestForm::Description();
+    for (TControlDescription& control : description.Controls) {
+        if (control.Name == "ComboBox1") {
+            control.Sorted = false;
+        }
+    }
+    TTestForm unsorted(description);
+    for (const char* entry : {"b", "C", "a"}) {
+        unsorted.ComboBox1->Items().Add(entry);
+    }
+    EXPECT_EQ(EntriesOf(*unsorted.ComboBox1), (Entries{"b", "C", "a"}));
+}
+
+TEST_F(ComboBoxTest, LookUpIgnoresTheCaseOfLettersOnly) {
+    Fill({"Basket", "Gems", "\xC4rger"});
+    TStrings& items = combo().Items();
+    EXPECT_EQ(items.IndexOf("basket"), 0);
+    EXPECT_EQ(items.IndexOf("GEMS"), 1);
+    EXPECT_EQ(items.IndexOf("\xC4rger"), 2);
+    EXPECT_EQ(items.IndexOf("\xE4rger"), -1);  // only a to z fold
+    EXPECT_EQ(items.IndexOf("Baske"), -1);
+}
+
+TEST_F(ComboBoxTest, DeleteOutsideTheListDoesNothing) {
+    Fill({"a", "b"});
+    combo().Items().Delete(2);
+    combo().Items().Delete(-1);
+    EXPECT_EQ(EntriesOf(combo()), (Entries{"a", "b"}));
+    combo().Items().Delete(0);
+    EXPECT_EQ(EntriesOf(combo()), (Entries{"b"}));
+    EXPECT_THROW(combo().Items().Get(1), EStringListError);
+}
+
+TEST_F(ComboBoxTest, TheSelectionStaysWhileTheUserTypesAndGoesWithTheEntries) {
+    Fill({"Basket", "Gems", "Trellis"});
+    ui_test::PickItem(combo(), 1);
+    EXPECT_EQ(combo().ItemIndex(), 1);
+
+    ui_test::SelectAllAndType(combo(), "some new name");
+    ui_test::Press(combo(), ui_test::TKey::Enter);
+    ui_test::FocusAway(combo());
+    EXPECT_EQ(combo().Text(), "some new name");
+    EXPECT_EQ(combo().ItemIndex(), 1);
+
+    // Typing a listed name in other letters neither selects it nor changes its case.
+    ui_test::SelectAllAndType(combo(), "trellis");
+    ui_test::FocusAway(combo());
+    EXPECT_EQ(combo().Text(), "trellis");
+    EXPECT_EQ(combo().ItemIndex(), 1);
+
+    // Adding before the selected entry keeps the same entry selected.
+    combo().Items().Add("Argyle");
+    EXPECT_EQ(combo().ItemIndex(), 2);
+    EXPECT_EQ(combo().Text(), "trellis");
+
+    combo().Items().Clear();
+    EXPECT_EQ(combo().ItemIndex(), -1);
+    EXPECT_EQ(combo().Items().Count(), 0);
+    EXPECT_EQ(combo().Text(), "trellis");  // clearing the entries leaves the text
+}
+
+TEST_F(ComboBoxTest, TheProgramSelectsAnEntryByIndex) {
+    Fill({"Basket", "Gems"});
+    combo().SetItemIndex(1);
+    EXPECT_EQ(combo().Text(), "Gems");
+    EXPECT_EQ(combo().ItemIndex(), 1);
+    combo().SetItemIndex(-1);
+    EXPECT_EQ(combo().ItemIndex(), -1);
+    EXPECT_EQ(form_.TakeLog(), Entries{});
+}
+
+TEST_F(ComboBoxTest, TextsAreCutTo255Characters) {
+    const std::string longText(300, 'x');
+    combo().SetText(longText);
+    EXPECT_EQ(combo().Text(), longText.substr(0, 255));
+    combo().Items().Add(std::string(300, 'y'));
+    EXPECT_EQ(combo().Items()[0], std::string(255, 'y'));
+
+    ui_test::SelectAllAndType(combo(), std::string(254, 'a') + "bcd");
+    EXPECT_EQ(combo().Text(), std::string(254, 'a') + "b");
+}
+
+TEST_F(ComboBoxTest, EnterAddsNothingAndChangesNothing) {
+    Fill({"Basket"});
+    ui_test::SelectAllAndType(combo(), "basket");
+    form_.TakeLog();
+    ui_test::Press(combo(), ui_test::TKey::Enter);
+    EXPECT_EQ(EntriesOf(combo()), Entries{"Basket"});
+    EXPECT_EQ(combo().Text(), "basket");
+    EXPECT_EQ(combo().ItemIndex(), -1);
+    EXPECT_EQ(form_.TakeLog(), Entries{});
+}
+
+TEST_F(ComboBoxTest, TypingReplacesTheTextTheFocusSelected) {
+    // The window's activation gave the combo box the focus.
+    ASSERT_TRUE(combo().Focused());
+    ui_test::Type(combo(), "x");
+    EXPECT_EQ(combo().Text(), "x");
+}
+
+}  // namespace
