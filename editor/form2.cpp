@@ -1,0 +1,188 @@
+#include "editor/form2.h"
+
+#include "editor/form2_layout.h"
+#include "platform/strings/text.h"
+#include "platform/system/desktop_window.h"
+#include "platform/ui/application.h"
+#include "profile/profile_names.h"
+
+TForm2* Form2 = nullptr;
+bool PatternsChanged = false;
+std::string CurrentPattern;
+
+namespace {
+
+// The line of `name` in `lines`: the first whose name part matches it, letter case aside.
+int LineOfName(const TStringList& lines, const std::string& name) {
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (SameText(TextBefore(lines[i], '='), name)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The catalogue's marker entry "(None)", exactly so, is no pattern to offer.
+bool IsMarkerName(const std::string& name) {
+    return name == kNoneMarker;
+}
+
+}  // namespace
+
+TForm2::TForm2(TEditorHost host) : TForm(Form2Description(host), HandlersOf(this)), host_(host) {
+    BindControls();
+}
+
+TForm2::~TForm2() = default;
+
+THandlers TForm2::HandlersOf(TForm2* form) {
+    THandlers handlers;
+    auto notify = [&handlers, form](const char* name, void (TForm2::*handler)()) {
+        handlers.Notify[name] = [form, handler] { (form->*handler)(); };
+    };
+    notify("FormActivate", &TForm2::FormActivate);
+    notify("FormClose", &TForm2::FormClose);
+    notify("ComboBox1Change", &TForm2::ComboBox1Change);
+    notify("Button1Click", &TForm2::Button1Click);
+    notify("Button2Click", &TForm2::Button2Click);
+    notify("Button3Click", &TForm2::Button3Click);
+    notify("Button4Click", &TForm2::Button4Click);
+    notify("Button5Click", &TForm2::Button5Click);
+    notify("Button6Click", &TForm2::Button6Click);
+    handlers.Mouse["Image1MouseDown"] = [form](TMouseButton button, TShiftState shift, int x,
+                                               int y) {
+        form->Image1MouseDown(button, shift, x, y);
+    };
+    handlers.Mouse["Image1MouseUp"] = [form](TMouseButton button, TShiftState shift, int x, int y) {
+        form->Image1MouseUp(button, shift, x, y);
+    };
+    handlers.MouseMove["Image1MouseMove"] = [form](TShiftState shift, int x, int y) {
+        form->Image1MouseMove(shift, x, y);
+    };
+    return handlers;
+}
+
+void TForm2::BindControls() {
+    Label1 = Control<TLabel>("Label1");
+    Label2 = Control<TLabel>("Label2");
+    Image1 = Control<TImage>("Image1");
+    Image2 = Control<TImage>("Image2");
+    ComboBox1 = Control<TComboBox>("ComboBox1");
+    Button1 = Control<TButton>("Button1");
+    Button2 = Control<TButton>("Button2");
+    Button3 = Control<TButton>("Button3");
+    Button4 = Control<TButton>("Button4");
+    Button5 = Control<TButton>("Button5");
+    Button6 = Control<TButton>("Button6");
+}
+
+void TForm2::Finish(int modalResult) {
+    if (EndsWithModalResult(host_)) {
+        SetModalResult(modalResult);
+    } else {
+        Close();
+    }
+}
+
+void TForm2::FormActivate() {
+    PatternValues = std::make_unique<TStringList>();
+    PatternLines = std::make_unique<TStringList>();
+    ControlIni = OpenProfile(kControlIni);
+    WinIni = OpenProfile(kWinIni);
+    LoadCatalogue();
+    CurrentPattern = ReadProfileText(*WinIni, kDesktopSection, kPatternKey, kNoneMarker);
+    if (CurrentPattern != kNoneMarker) {
+        ComboBox1->SetText(CurrentPattern);
+    }
+    // The text is a pattern value so far; the first catalogue line holding it names it. The
+    // Desktop window's initial text "(none)" is never looked up.
+    if (ComboBox1->Text() != kInitialComboText) {
+        for (int i = 0; i < PatternValues->Count(); ++i) {
+            const std::string line = (*PatternValues)[i];
+            if (TextAfter(line, '=') == ComboBox1->Text()) {
+                ComboBox1->SetText(TextBefore(line, '='));
+                break;
+            }
+        }
+    }
+    ResetPatternSurfaces();
+    ShowCurrentPattern();
+}
+
+void TForm2::LoadCatalogue() {
+    TStrings& names = ComboBox1->Items();
+    names.Clear();
+    ComboBox1->SetText("");
+    PatternValues->Clear();
+    ReadSectionNames(*ControlIni, kPatternsSection, names);
+    for (int i = names.Count() - 1; i >= 0; --i) {
+        if (IsMarkerName(names[i])) {
+            names.Delete(i);
+        }
+    }
+    PatternValues->SetSorted(false);
+    ReadSectionLines(*ControlIni, kPatternsSection, *PatternValues);
+    for (int i = PatternValues->Count() - 1; i >= 0; --i) {
+        if (IsMarkerName(TextBefore((*PatternValues)[i], '='))) {
+            PatternValues->Delete(i);
+        }
+    }
+    PatternValues->SetSorted(true);
+}
+
+void TForm2::ComboBox1Change() {
+    TStrings& names = ComboBox1->Items();
+    Button4->SetEnabled(true);
+    Button5->SetEnabled(false);
+    Button6->SetEnabled(false);
+    if (ComboBox1->Text().empty()) {
+        Button4->SetEnabled(false);
+    }
+    const int listed = names.IndexOf(ComboBox1->Text());
+    if (listed >= 0) {
+        Button4->SetEnabled(false);
+        ComboBox1->SetItemIndex(listed);
+    }
+    if (ComboBox1->ItemIndex() < 0) {
+        return;
+    }
+    // An entry chosen earlier may still be selected while the text names no listed pattern.
+    if (names.IndexOf(ComboBox1->Text()) < 0) {
+        return;
+    }
+    Button4->SetEnabled(false);
+    Button5->SetEnabled(true);
+    Button6->SetEnabled(true);
+    const int line = LineOfName(*PatternValues, names[ComboBox1->ItemIndex()]);
+    if (line >= 0) {
+        ShowPatternValue(TextAfter((*PatternValues)[line], '='));
+    }
+}
+
+void TForm2::Button1Click() {
+    // The catalogue's stored value, not the grid: painting reaches the catalogue only through
+    // Add or Change.
+    if (ComboBox1->Items().IndexOf(ComboBox1->Text()) >= 0) {
+        const std::string value =
+            ReadProfileText(*ControlIni, kPatternsSection, ComboBox1->Text(), kNoneMarker);
+        WriteProfileText(*WinIni, kDesktopSection, kPatternKey, value);
+    }
+    SendMessage(GetDesktopWindow(), WM_PAINT, 0, 0);
+    Finish(mrOk);
+}
+
+void TForm2::Button2Click() {
+    Finish(mrCancel);
+}
+
+void TForm2::Button3Click() {
+    Application->ShowMessage("watsay?");
+}
+
+void TForm2::FormClose() {
+    ControlIni.reset();
+    WinIni.reset();
+    PatternBitmap.reset();
+    PatternValues.reset();
+    PatternLines.reset();
+}
