@@ -1,0 +1,57 @@
+// OK stores the window's settings and closes it; Cancel only closes it.
+#include <string>
+
+#include "desktop/form1.h"
+#include "desktop/parameter_values.h"
+#include "platform/system/system_parameters.h"
+#include "profile/profile_names.h"
+
+namespace {
+
+void Store(std::uint16_t action, std::uint16_t value) {
+    SystemParametersInfo(action, value, nullptr, SPIF_UPDATEINIFILE);
+}
+
+// The [Desktop] Wallpaper value for the wallpaper box's text. A bare name (every listed file,
+// "(None)", a typed name) is stored as it stands. A text with a drive or directory part (anything
+// up to a last ":", "\" or "/") is stored unchanged too, so the value names the file exactly once
+// rather than repeating its directory.
+std::string WallpaperValue(const std::string& text) {
+    return text;
+}
+
+}  // namespace
+
+// A failed profile write ends OK at that step: what was done stays done and the window stays open.
+// The screen-saver choice is not stored: it serves only Test and Setup.
+void TForm1::Button2Click() {
+    const std::string pattern = ComboBox1->Text();
+    if (pattern == kNoneMarker) {
+        WriteProfileText(*WinIni, kDesktopSection, kPatternKey, kNoneMarker);
+    } else if (ComboBox1->Items().IndexOf(pattern) >= 0) {
+        const std::string value =
+            ReadProfileText(*ControlIni, kPatternsSection, pattern, kNoneMarker);
+        WriteProfileText(*WinIni, kDesktopSection, kPatternKey, value);
+    }
+    // Otherwise the text is no catalogue name (a raw value, say): the stored pattern stays.
+
+    WriteProfileInteger(*WinIni, kDesktopSection, kTileWallPaperKey,
+                        RadioButton1->Checked() ? 1 : 0);
+    WriteProfileText(*WinIni, kDesktopSection, kWallpaperKey, WallpaperValue(ComboBox2->Text()));
+
+    Store(SPI_ICONHORIZONTALSPACING, LowWord(SpinEdit4->Value()));
+    Store(SPI_SETSCREENSAVETIMEOUT, DelaySeconds(SpinEdit1->Value()));
+    Store(SPI_SETGRIDGRANULARITY, LowWord(SpinEdit2->Value()));
+    Store(SPI_SETBORDER, LowWord(SpinEdit3->Value()));
+    WriteProfileInteger(*WinIni, kWindowsSectionCapitalised, kBorderWidthKey, SpinEdit3->Value());
+    Store(SPI_SETFASTTASKSWITCH, CheckedParam(CheckBox1->Checked()));
+    Store(SPI_SETICONTITLEWRAP, CheckedParam(CheckBox2->Checked()));
+
+    // No file name: the service takes Wallpaper and TileWallPaper from win.ini, written above.
+    SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, nullptr, SPIF_SENDWININICHANGE);
+    Close();
+}
+
+void TForm1::Button3Click() {
+    Close();
+}
