@@ -1,0 +1,51 @@
+# shellcheck shell=bash
+# Shared by ./run and ./test: the package check and the build. Source it; do not run it.
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$ROOT/build"
+
+# The packages of scripts/packages.txt, one a line, comments and blanks left out.
+wanted_packages() {
+    sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$ROOT/scripts/packages.txt"
+}
+
+package_installed() {
+    [[ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" == installed ]]
+}
+
+# Installs what is missing when root; otherwise prints the install line and fails.
+ensure_packages() {
+    local missing=() package
+    while read -r package; do
+        package_installed "$package" || missing+=("$package")
+    done < <(wanted_packages)
+    ((${#missing[@]} == 0)) && return 0
+
+    local install=(apt-get install -y --no-install-recommends "${missing[@]}")
+    echo "Missing Debian packages: ${missing[*]}" >&2
+    if [[ "$(id -u)" != 0 ]]; then
+        echo "Install them as root, then run this again:" >&2
+        echo "  apt-get update && DEBIAN_FRONTEND=noninteractive ${install[*]}" >&2
+        return 1
+    fi
+    apt-get update || return 1
+    DEBIAN_FRONTEND=noninteractive "${install[@]}" || return 1
+    for package in "${missing[@]}"; do
+        if ! package_installed "$package"; then
+            echo "Package $package is still not installed." >&2
+            return 1
+        fi
+    done
+}
+
+# Configures build/: optimised with debug information; warnings are errors in CI.
+configure_build() {
+    local werror=OFF
+    [[ -n "${CI:-}" ]] && werror=ON
+    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS="$werror"
+}
+
+# Builds the given targets ("all" for everything).
+build_targets() {
+    cmake --build "$BUILD" -j"$(nproc)" --target "$@"
+}
