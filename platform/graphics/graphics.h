@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,7 +49,14 @@ class TBitmap {
 
     // Counts changes, so a view can tell that it must repaint.
     std::uint64_t Revision() const { return revision_; }
-    void Touch() { ++revision_; }
+    void Touch() {
+        ++revision_;
+        if (OnChange) {
+            OnChange();
+        }
+    }
+    // Runs after every change of the pixels or the size: the image showing it repaints.
+    std::function<void()> OnChange;
 
   private:
     void Resize(int width, int height);

@@ -4,7 +4,6 @@
 #include "platform/strings/exceptions.h"
 #include "platform/ui/application.h"
 #include "platform/ui/events.h"
-#include "platform/ui/image_view.h"
 
 namespace {
 
@@ -32,6 +31,4 @@ void Dispatch(const std::function<void()>& handler) {
     } catch (...) {
         Report(Exception("Unknown error"));
     }
-    // What the handler drew shows now.
-    TImageView::RefreshChanged();
 }

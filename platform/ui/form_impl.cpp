@@ -31,6 +31,8 @@ TFormWindow::TFormWindow(TFormImpl& impl) : QWidget(nullptr, Qt::Window), impl_(
 
 bool TFormWindow::event(QEvent* event) {
     const bool handled = QWidget::event(event);
+    // The window manager's frame shows up after the window does, with no event of its own.
+    impl_.FrameMayBeKnown();
     if (event->type() == QEvent::WindowActivate) {
         impl_.Activated();
     }
@@ -43,16 +45,6 @@ void TFormWindow::closeEvent(QCloseEvent* event) {
     } else {
         event->ignore();
     }
-}
-
-void TFormWindow::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    impl_.FrameMayBeKnown();
-}
-
-void TFormWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    impl_.FrameMayBeKnown();
 }
 
 TFormImpl::TFormImpl(TForm& form, const TFormDescription& description)
@@ -103,6 +95,14 @@ void TFormImpl::FrameMayBeKnown() {
         frameKnown_ = true;
         ApplySize();
     }
+}
+
+bool TFormImpl::SizeSettled() const {
+    if (!sizeIncludesFrame_) {
+        return true;
+    }
+    const QRect frame = window_->frameGeometry();
+    return frameKnown_ && frame.width() == width_ && frame.height() == height_;
 }
 
 void TFormImpl::Show() {

@@ -20,8 +20,6 @@ class TFormWindow : public QWidget {
   protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
   private:
     TFormImpl& impl_;
@@ -58,6 +56,8 @@ class TFormImpl {
     void Activated();
     bool Closing();  // false: the window stays open
     void FrameMayBeKnown();
+    // The window has the size its description asks for, frame included where it says so.
+    bool SizeSettled() const;
 
     // Window tests: runs once with the next form that starts a modal loop, inside that loop.
     static void SetModalStartHook(std::function<void(TForm&)> hook);

@@ -1,7 +1,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <algorithm>
+#include <QPointer>
 #include <vector>
 
 #include "platform/ui/control_factory.h"
@@ -9,11 +9,6 @@
 #include "platform/ui/image_view.h"
 
 namespace {
-
-std::vector<TImageView*>& Views() {
-    static std::vector<TImageView*> views;
-    return views;
-}
 
 TMouseButton ButtonOf(Qt::MouseButton button) {
     switch (button) {
@@ -60,23 +55,12 @@ QPoint PixelOf(const QMouseEvent& event) {
 TImageView::TImageView(QWidget* parent) : QWidget(parent) {
     // Moves come with or without a button held.
     setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-    Views().push_back(this);
 }
 
-TImageView::~TImageView() {
-    std::erase(Views(), this);
-}
-
-void TImageView::RefreshChanged() {
-    for (TImageView* view : Views()) {
-        if (view->image_ == nullptr || !view->image_->HasPicture()) {
-            continue;
-        }
-        const TBitmap& picture = view->image_->Picture();
-        if (&picture != view->paintedPicture_ || picture.Revision() != view->paintedRevision_) {
-            view->update();
-        }
+void TImageView::PictureChanged() {
+    if (!repaintPending_ || !isVisible()) {
+        repaintPending_ = true;
+        update();
     }
 }
 
@@ -84,9 +68,8 @@ void TImageView::paintEvent(QPaintEvent*) {
     if (image_ == nullptr || !image_->HasPicture()) {
         return;
     }
+    repaintPending_ = false;
     const TBitmap& picture = image_->Picture();
-    paintedPicture_ = &picture;
-    paintedRevision_ = picture.Revision();
     if (picture.Width() == 0 || picture.Height() == 0) {
         return;
     }
@@ -147,6 +130,11 @@ TImage::~TImage() {
 TBitmap& TImage::Picture() {
     if (!picture_) {
         picture_ = std::make_unique<TBitmap>(Width(), Height());
+        picture_->OnChange = [view = QPointer<TImageView>(Impl().As<TImageView>())] {
+            if (view != nullptr) {
+                view->PictureChanged();
+            }
+        };
     }
     return *picture_;
 }

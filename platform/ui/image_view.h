@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <cstdint>
 
 class TImage;
 
@@ -10,10 +9,8 @@ class TImageView : public QWidget {
   public:
     explicit TImageView(QWidget* parent);
     void SetImage(TImage* image) { image_ = image; }
-    // Repaints every image whose picture changed since it was last painted.
-    static void RefreshChanged();
-
-    ~TImageView() override;
+    // The picture changed: one repaint follows, however many pixels changed.
+    void PictureChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,6 +20,5 @@ class TImageView : public QWidget {
 
   private:
     TImage* image_ = nullptr;
-    std::uint64_t paintedRevision_ = 0;
-    const void* paintedPicture_ = nullptr;
+    bool repaintPending_ = false;
 };

@@ -201,6 +201,12 @@ void ClickIn(QWidget* widget, const QRect& area) {
 void ShowAndActivate(TForm& form) {
     form.Show();
     MakeActive(WindowOf(form));
+    // On a real display the window manager tells the frame's size some time after the window
+    // shows; only then can a window sized frame included take its size. The offscreen platform
+    // knows it at once.
+    if (QGuiApplication::platformName() != "offscreen") {
+        (void)QTest::qWaitFor([&form] { return form.Impl().SizeSettled(); }, 1000);
+    }
     ProcessEvents();
 }
 
