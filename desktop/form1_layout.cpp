@@ -74,7 +74,7 @@ TFormDescription MakeForm1Description() {
             {.Name = "GroupBox7", .Kind = GroupBox, .Left = 184, .Top = 264, .Width = 161, .Height = 65, .TabOrder = 9, .Caption = "Cursor Blink Rate"},
             {.Name = "Label9", .Kind = Label, .Parent = "GroupBox7", .Left = 8, .Top = 24, .Width = 31, .Height = 16, .TabOrder = kNoTab, .Caption = "Slow"},
             {.Name = "Label10", .Kind = Label, .Parent = "GroupBox7", .Left = 104, .Top = 24, .Width = 28, .Height = 16, .TabOrder = kNoTab, .Caption = "Fast"},
-            {.Name = "ScrollBar1", .Kind = ScrollBar, .Parent = "GroupBox7", .Left = 8, .Top = 40, .Width = 121, .Height = 17, .TabOrder = 0, .Min = -1000, .Max = 0, .Value = -1, .SmallChange = 20, .LargeChange = 1, .OnChange = "ScrollBar1Change"},
+            {.Name = "ScrollBar1", .Kind = ScrollBar, .Parent = "GroupBox7", .Left = 8, .Top = 40, .Width = 121, .Height = 17, .TabOrder = 0, .AccessibleName = "Cursor Blink Rate", .Min = -1000, .Max = 0, .Value = -1, .SmallChange = 20, .LargeChange = 1, .OnChange = "ScrollBar1Change"},
         },
         .OnActivate = "FormActivate",
         .OnClose = "FormClose",

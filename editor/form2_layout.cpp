@@ -31,8 +31,8 @@ TFormDescription DialogDescription() {
         .Controls = {
             {.Name = "Label1", .Kind = Label, .Left = 8, .Top = 16, .Width = 38, .Height = 16, .TabOrder = kNoTab, .Caption = "Name"},
             {.Name = "Label2", .Kind = Label, .Left = 8, .Top = 54, .Width = 49, .Height = 16, .TabOrder = kNoTab, .Caption = "Sample"},
-            {.Name = "Image1", .Kind = Image, .Left = 104, .Top = 48, .Width = 160, .Height = 170, .TabOrder = kNoTab, .OnMouseDown = "Image1MouseDown", .OnMouseMove = "Image1MouseMove", .OnMouseUp = "Image1MouseUp"},
-            {.Name = "Image2", .Kind = Image, .Left = 8, .Top = 72, .Width = 89, .Height = 145, .TabOrder = kNoTab},
+            {.Name = "Image1", .Kind = Image, .Left = 104, .Top = 48, .Width = 160, .Height = 170, .TabOrder = kNoTab, .AccessibleName = "Pattern grid", .OnMouseDown = "Image1MouseDown", .OnMouseMove = "Image1MouseMove", .OnMouseUp = "Image1MouseUp"},
+            {.Name = "Image2", .Kind = Image, .Left = 8, .Top = 72, .Width = 89, .Height = 145, .TabOrder = kNoTab, .AccessibleName = "Sample"},
             {.Name = "ComboBox1", .Kind = ComboBox, .Left = 96, .Top = 8, .Width = 169, .Height = 24, .TabOrder = 0, .Caption = "", .Sorted = true, .DropDownCount = 6, .ItemHeight = 16, .OnChange = "ComboBox1Change"},
             {.Name = "Button1", .Kind = Button, .Left = 280, .Top = 8, .Width = 73, .Height = 25, .TabOrder = 1, .Caption = "OK", .OnClick = "Button1Click"},
             {.Name = "Button2", .Kind = Button, .Left = 280, .Top = 40, .Width = 73, .Height = 25, .TabOrder = 2, .Caption = "Cancel", .OnClick = "Button2Click"},

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QValidator>
+#include <utility>
 
 #include "platform/strings/exceptions.h"
 #include "platform/strings/text.h"
@@ -44,7 +45,8 @@ class TItemHeightDelegate : public QStyledItemDelegate {
 };
 
 // The text is selected whenever the field gets the focus other than by a click, and when the
-// program sets it while the field has the focus, so that typing replaces it.
+// program sets it while the field has the focus, so that typing replaces it. The exception is
+// in TComboImpl::ShowText.
 class TComboEdit : public QLineEdit {
   public:
     using QLineEdit::QLineEdit;
@@ -58,6 +60,30 @@ class TComboEdit : public QLineEdit {
     }
 };
 
+// Where the caret and the selection of a field are, to be put back after its text is set.
+class TCaret {
+  public:
+    explicit TCaret(const QLineEdit& edit)
+        : cursor_(edit.cursorPosition()),
+          start_(edit.selectionStart()),
+          length_(edit.selectionLength()) {}
+
+    void RestoreIn(QLineEdit& edit) const {
+        if (length_ == 0) {
+            edit.setCursorPosition(cursor_);
+        } else if (cursor_ == start_) {
+            edit.setSelection(start_ + length_, -length_);  // selected backwards
+        } else {
+            edit.setSelection(start_, length_);
+        }
+    }
+
+  private:
+    int cursor_;
+    int start_;
+    int length_;
+};
+
 class TComboImpl : public TControlImpl {
   public:
     TComboImpl(QComboBox* combo, bool sorted) : TControlImpl(combo), sorted_(sorted) {}
@@ -65,13 +91,13 @@ class TComboImpl : public TControlImpl {
     QComboBox* Combo() const { return As<QComboBox>(); }
     QLineEdit* Edit() const { return Combo()->lineEdit(); }
 
-    // Changes the entries without touching the text, the cursor or anything the user sees
+    // Changes the entries without touching the text, the caret or anything the user sees
     // besides the list; `index` is the selected entry afterwards.
     template <class F>
     void ChangeEntries(F&& change, int index) {
         QLineEdit* edit = Edit();
         const QString text = edit->text();
-        const int cursor = edit->cursorPosition();
+        const TCaret caret(*edit);
         Changes().Silently([&] {
             {
                 const QSignalBlocker blocker(Combo());
@@ -81,12 +107,38 @@ class TComboImpl : public TControlImpl {
             if (edit->text() != text) {
                 edit->setText(text);
             }
-            edit->setCursorPosition(cursor);
+            caret.RestoreIn(*edit);
         });
+    }
+
+    // The program sets the text. While the user types, a text that differs only in letter case
+    // (a typed name taking its entry's case) keeps the caret and selection where the typing left
+    // them, so the next key goes on from there; any other text is selected when the field has
+    // the focus.
+    void ShowText(const QString& text) {
+        QLineEdit* edit = Edit();
+        const bool typedOn = userEditing_ && SameText(FromQt(edit->text()), FromQt(text));
+        const TCaret caret(*edit);
+        if (!typedOn || edit->text() != text) {  // the same text keeps the user's undo steps
+            Changes().Silently([&] { edit->setText(text); });
+        }
+        if (typedOn) {
+            caret.RestoreIn(*edit);
+        } else if (edit->hasFocus()) {
+            edit->selectAll();
+        }
+    }
+
+    // Runs the change handler for one edit of the user's.
+    void UserEdited(const TNotifyEvent& handler) {
+        const bool outer = std::exchange(userEditing_, true);
+        Changes().Changed(handler);
+        userEditing_ = outer;
     }
 
   private:
     bool sorted_;
+    bool userEditing_ = false;
 };
 
 TComboImpl& ComboImpl(const TComboBox& combo) {
@@ -111,11 +163,20 @@ class TComboBoxItems : public TStrings {
         const std::string entry = CutText(text);
         int at = Count();
         if (impl_.Sorted()) {
-            // After the entries that sort equal, so duplicates keep the order they came in.
-            at = 0;
-            while (at < Count() && CompareText(Get(at), entry) <= 0) {
-                ++at;
+            // After the entries that sort equal, so duplicates keep the order they came in. The
+            // entries are in order, so halving finds the place: a catalogue of thousands of
+            // names is listed in time proportional to its size, not to its square.
+            int low = 0;
+            int high = at;
+            while (low < high) {
+                const int middle = low + (high - low) / 2;
+                if (CompareText(Get(middle), entry) <= 0) {
+                    low = middle + 1;
+                } else {
+                    high = middle;
+                }
             }
+            at = low;
         }
         int selected = impl_.Combo()->currentIndex();
         if (selected >= at) {
@@ -163,11 +224,7 @@ std::string TComboBox::Text() const {
 }
 
 void TComboBox::SetText(const std::string& text) {
-    TComboImpl& impl = ComboImpl(*this);
-    impl.Changes().Silently([&] { impl.Edit()->setText(ToQt(CutText(text))); });
-    if (impl.Edit()->hasFocus()) {
-        impl.Edit()->selectAll();
-    }
+    ComboImpl(*this).ShowText(ToQt(CutText(text)));
 }
 
 int TComboBox::ItemIndex() const {
@@ -181,10 +238,7 @@ void TComboBox::SetItemIndex(int index) {
     }
     const QString text = index >= 0 ? impl.Combo()->itemText(index) : QString();
     impl.ChangeEntries([] {}, index);
-    impl.Changes().Silently([&] { impl.Edit()->setText(text); });
-    if (impl.Edit()->hasFocus()) {
-        impl.Edit()->selectAll();
-    }
+    impl.ShowText(text);
 }
 
 std::unique_ptr<TControl> TControlFactory::MakeComboBox(const TControlDescription& d,
@@ -208,8 +262,9 @@ std::unique_ptr<TControl> TControlFactory::MakeComboBox(const TControlDescriptio
 
     auto* control = new TComboBox(d.Name, std::make_unique<TComboImpl>(combo, d.Sorted));
     QObject* context = control->Impl().Context();
-    QObject::connect(edit, &QLineEdit::textEdited, context,
-                     [control] { control->Impl().Changes().Changed(control->OnChange); });
+    QObject::connect(edit, &QLineEdit::textEdited, context, [control] {
+        static_cast<TComboImpl&>(control->Impl()).UserEdited(control->OnChange);
+    });
     QObject::connect(combo, &QComboBox::activated, context,
                      [control] { control->Impl().Changes().Changed(control->OnChange); });
     return std::unique_ptr<TControl>(control);

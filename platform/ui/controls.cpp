@@ -3,24 +3,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include "platform/ui/control_factory.h"
 #include "platform/ui/control_impl.h"
-
-namespace {
-
-// A check box or radio button reacts to a click anywhere on it, not only on its box and text.
-template <class Base>
-class TWholeAreaButton : public Base {
-  public:
-    using Base::Base;
-
-  protected:
-    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
-};
-
-}  // namespace
+#include "platform/ui/whole_area_button.h"
 
 TControl::TControl(std::string name, std::unique_ptr<TControlImpl> impl)
     : name_(std::move(name)), impl_(std::move(impl)) {}
@@ -94,30 +80,6 @@ void TCheckBox::SetChecked(bool checked) {
     Impl().Changes().FromCode([&] { Impl().As<QCheckBox>()->setChecked(checked); }, OnClick);
 }
 
-std::string TRadioButton::Caption() const {
-    return FromQt(Impl().As<QRadioButton>()->text());
-}
-
-bool TRadioButton::Checked() const {
-    return Impl().As<QRadioButton>()->isChecked();
-}
-
-void TRadioButton::SetChecked(bool checked) {
-    QRadioButton* radio = Impl().As<QRadioButton>();
-    Impl().Changes().FromCode(
-        [&] {
-            if (checked) {
-                radio->setChecked(true);  // the group clears the others
-            } else {
-                // The group would refuse to leave none checked.
-                radio->setAutoExclusive(false);
-                radio->setChecked(false);
-                radio->setAutoExclusive(true);
-            }
-        },
-        OnClick);
-}
-
 std::unique_ptr<TControl> TControlFactory::MakeLabel(const TControlDescription& d,
                                                      QWidget* parent) {
     auto* label = new QLabel(ToQt(d.Caption), parent);
@@ -158,22 +120,6 @@ std::unique_ptr<TControl> TControlFactory::MakeCheckBox(const TControlDescriptio
     auto* control = new TCheckBox(d.Name, std::make_unique<TControlImpl>(box));
     QObject::connect(box, &QCheckBox::toggled, control->Impl().Context(),
                      [control] { control->Impl().Changes().Changed(control->OnClick); });
-    return std::unique_ptr<TControl>(control);
-}
-
-std::unique_ptr<TControl> TControlFactory::MakeRadioButton(const TControlDescription& d,
-                                                           QWidget* parent) {
-    // Qt groups the radio buttons of one parent, as the original does.
-    auto* radio = new TWholeAreaButton<QRadioButton>(ToQt(d.Caption), parent);
-    radio->setChecked(d.Checked);
-    PlaceWidget(*radio, d);
-    auto* control = new TRadioButton(d.Name, std::make_unique<TControlImpl>(radio));
-    QObject::connect(radio, &QRadioButton::toggled, control->Impl().Context(),
-                     [control](bool checked) {
-                         if (checked) {
-                             control->Impl().Changes().Changed(control->OnClick);
-                         }
-                     });
     return std::unique_ptr<TControl>(control);
 }
 

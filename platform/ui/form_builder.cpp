@@ -1,10 +1,14 @@
 #include "platform/ui/form_builder.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
 
+#include "platform/ui/accessible_interfaces.h"
+#include "platform/ui/accessible_names.h"
 #include "platform/ui/control_factory.h"
 #include "platform/ui/control_impl.h"
 #include "platform/ui/form_impl.h"
@@ -70,7 +74,8 @@ void AttachHandlers(TControl& control, const TControlDescription& d, const THand
 }
 
 // The Tab key's path: the controls of each parent by their tab order, a container's own
-// controls in its place.
+// controls in its place. Controls that are no tab stop keep their place too, for a radio button
+// becomes one when checked; Tab passes over the others.
 void AppendTabPath(const std::string& parent, const TFormDescription& description,
                    const std::map<std::string, QWidget*>& widgets, std::vector<QWidget*>& path) {
     std::vector<const TControlDescription*> children;
@@ -86,8 +91,29 @@ void AppendTabPath(const std::string& parent, const TFormDescription& descriptio
     for (const TControlDescription* d : children) {
         if (d->Kind == TControlKind::GroupBox) {
             AppendTabPath(d->Name, description, widgets, path);
-        } else if (d->TabStop) {
+        } else {
             path.push_back(widgets.at(d->Name));
+        }
+    }
+}
+
+// What a screen reader says for each control; a field's label is its buddy, so that the two
+// are announced together.
+void NameForScreenReaders(const TFormDescription& description,
+                          const std::map<std::string, QWidget*>& widgets) {
+    InstallAccessibleInterfaces();
+    for (const TControlDescription& d : description.Controls) {
+        QWidget* widget = widgets.at(d.Name);
+        const QString name = ToQt(AccessibleNameOf(d, description));
+        widget->setAccessibleName(name);
+        // The text field inside a combo box or spin edit is what has the keys.
+        for (QLineEdit* edit : widget->findChildren<QLineEdit*>()) {
+            edit->setAccessibleName(name);
+        }
+        if (const TControlDescription* label = LabelOf(d, description)) {
+            if (auto* labelWidget = qobject_cast<QLabel*>(widgets.at(label->Name))) {
+                labelWidget->setBuddy(widget);
+            }
         }
     }
 }
@@ -115,13 +141,17 @@ std::vector<std::unique_ptr<TControl>> BuildForm(const TFormDescription& descrip
         widgets[d.Name] = controls.back()->Impl().Widget();
     }
 
+    NameForScreenReaders(description, widgets);
+
     std::vector<QWidget*> path;
     AppendTabPath("", description, widgets, path);
     for (std::size_t i = 1; i < path.size(); ++i) {
         QWidget::setTabOrder(path[i - 1], path[i]);
     }
-    if (!path.empty()) {
-        form.SetFirstFocus(path.front());
+    const auto first = std::ranges::find_if(
+        path, [](QWidget* widget) { return (widget->focusPolicy() & Qt::TabFocus) != 0; });
+    if (first != path.end()) {
+        form.SetFirstFocus(*first);
     }
 
     for (std::size_t i = 0; i < controls.size(); ++i) {

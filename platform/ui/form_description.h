@@ -32,6 +32,9 @@ struct TControlDescription {
     int Height = 0;
     int TabOrder = -1;    // within the parent; -1 for controls that take no focus
     std::string Caption;  // a combo box's initial text
+    // What a screen reader says for the control. Empty: the caption; for a combo box or spin
+    // edit, the text of the label to its left; for a control with neither, its Name.
+    std::string AccessibleName;
     bool Enabled = true;
     bool Checked = false;  // check box, radio button
     bool TabStop = true;

@@ -2,6 +2,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/ui/control_factory.h"
@@ -46,8 +48,42 @@ TShiftState ShiftOf(const QMouseEvent& event) {
     return shift;
 }
 
+// The image pixel under the pointer. On a scaled screen the position can fall inside a pixel;
+// rounding would give the next one for its right and lower half.
 QPoint PixelOf(const QMouseEvent& event) {
-    return event.position().toPoint();
+    const QPointF at = event.position();
+    return {static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))};
+}
+
+QRgb RgbOf(TColor c) {
+    return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+// The picture at the screen's resolution, each screen pixel taking the colour of the picture
+// pixel it lies in: no smoothing, so cell edges stay sharp at any scale, and on a screen of
+// twice the density every picture pixel is a 2 x 2 block.
+QImage ScreenImage(const TBitmap& picture, qreal scale) {
+    const int width = picture.Width();
+    const int height = picture.Height();
+    const int shownWidth = static_cast<int>(std::ceil(width * scale));
+    const int shownHeight = static_cast<int>(std::ceil(height * scale));
+    std::vector<int> column(static_cast<std::size_t>(shownWidth));
+    for (int x = 0; x < shownWidth; ++x) {
+        column[static_cast<std::size_t>(x)] =
+            std::min(width - 1, static_cast<int>((x + 0.5) / scale));
+    }
+    QImage shown(shownWidth, shownHeight, QImage::Format_RGB32);
+    const std::vector<TColor>& pixels = picture.Pixels();
+    for (int y = 0; y < shownHeight; ++y) {
+        const int row = std::min(height - 1, static_cast<int>((y + 0.5) / scale));
+        const TColor* source = pixels.data() + static_cast<std::size_t>(row) * width;
+        auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        for (int x = 0; x < shownWidth; ++x) {
+            line[x] = RgbOf(source[column[static_cast<std::size_t>(x)]]);
+        }
+    }
+    shown.setDevicePixelRatio(scale);
+    return shown;
 }
 
 }  // namespace
@@ -73,18 +109,9 @@ void TImageView::paintEvent(QPaintEvent*) {
     if (picture.Width() == 0 || picture.Height() == 0) {
         return;
     }
-    QImage shown(picture.Width(), picture.Height(), QImage::Format_RGB32);
-    const std::vector<TColor>& pixels = picture.Pixels();
-    for (int y = 0; y < picture.Height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
-        for (int x = 0; x < picture.Width(); ++x) {
-            const TColor c = pixels[static_cast<std::size_t>(y) * picture.Width() + x];
-            line[x] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-        }
-    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QPoint(0, 0), shown);
+    painter.drawImage(QPoint(0, 0), ScreenImage(picture, devicePixelRatioF()));
 }
 
 void TImageView::mousePressEvent(QMouseEvent* event) {

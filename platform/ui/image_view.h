@@ -4,7 +4,8 @@
 
 class TImage;
 
-// Shows a TImage's picture at 1:1 and hands mouse events to its handlers.
+// Shows a TImage's picture, one picture pixel per layout pixel whatever the screen's scale, and
+// hands mouse events to its handlers in picture pixels.
 class TImageView : public QWidget {
   public:
     explicit TImageView(QWidget* parent);

@@ -1,9 +1,30 @@
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include "platform/ui/control_factory.h"
 #include "platform/ui/control_impl.h"
 
 namespace {
+
+// Qt inverts a scroll bar's keys so that Up moves a vertical bar towards its minimum at the top;
+// on a horizontal bar that would send Left to the right. Left and Right move the thumb their way.
+class TScrollBarWidget : public QScrollBar {
+  public:
+    using QScrollBar::QScrollBar;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool plain = event->modifiers() == Qt::NoModifier;
+        if (orientation() == Qt::Horizontal && plain &&
+            (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+            const bool towardsMax = (event->key() == Qt::Key_Right) != isRightToLeft();
+            triggerAction(towardsMax ? SliderSingleStepAdd : SliderSingleStepSub);
+            event->accept();
+            return;
+        }
+        QScrollBar::keyPressEvent(event);
+    }
+};
 
 QScrollBar* Bar(const TScrollBar& bar) {
     return bar.Impl().As<QScrollBar>();
@@ -38,7 +59,7 @@ int TScrollBar::LargeChange() const {
 
 std::unique_ptr<TControl> TControlFactory::MakeScrollBar(const TControlDescription& d,
                                                          QWidget* parent) {
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    auto* bar = new TScrollBarWidget(Qt::Horizontal, parent);
     bar->setFocusPolicy(Qt::StrongFocus);  // a tab stop, as the original's
     bar->setRange(d.Min, d.Max);
     bar->setSingleStep(d.SmallChange);

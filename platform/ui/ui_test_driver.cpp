@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaEnum>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -196,6 +200,30 @@ void ClickIn(QWidget* widget, const QRect& area) {
     MouseClick(widget, area.center());
 }
 
+// What the window last painted, at the screen's resolution: its backing store where that is an
+// image (the offscreen platform's grab would clip a scaled window to its unscaled size), a grab
+// of the screen otherwise.
+QImage LastPainted(QWidget* widget) {
+    QWidget* window = widget->window();
+    const QRect area(InWindow(widget, QPoint(0, 0)), widget->size());
+    if (QBackingStore* store = window->backingStore()) {
+        if (const auto* painted = dynamic_cast<const QImage*>(store->paintDevice())) {
+            const qreal scale = painted->devicePixelRatio();
+            const QRect device(QPoint(qRound(area.x() * scale), qRound(area.y() * scale)),
+                               QSize(qRound(area.width() * scale), qRound(area.height() * scale)));
+            QImage shown = painted->copy(device);
+            shown.setDevicePixelRatio(scale);
+            return shown;
+        }
+    }
+    QPixmap grabbed;
+    if (QScreen* screen = widget->screen()) {
+        grabbed =
+            screen->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height());
+    }
+    return grabbed.isNull() ? widget->grab().toImage() : grabbed.toImage();
+}
+
 }  // namespace
 
 void ShowAndActivate(TForm& form) {
@@ -230,6 +258,17 @@ void CloseByFrame(TForm& form) {
     ProcessEvents();
 }
 
+void ResizeByFrame(TForm& form, int width, int height) {
+    QWidget* window = WindowOf(form);
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    const QSize client(width - frame.width(), height - frame.height());
+    // Through the window system's window, as a frame drag ends up, not the widget's own resize.
+    if (QWindow* handle = WindowHandleOf(window)) {
+        handle->resize(client);
+    }
+    ProcessEvents();
+}
+
 void Click(TControl& control) {
     QWidget* widget = WidgetOf(control);
     ClickAt(control, widget->width() / 2, widget->height() / 2);
@@ -258,6 +297,66 @@ void SelectAllAndType(TControl& control, std::string_view text) {
         KeyClicks(focus, text);
     }
     ProcessEvents();
+}
+
+void PressKey(TForm& form, TKey key, TShiftState shift) {
+    QWidget* window = WindowOf(form);
+    if (!window->isActiveWindow()) {
+        MakeActive(window);
+    }
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    if ((shift & ssShift) != 0) {
+        modifiers |= Qt::ShiftModifier;
+    }
+    if ((shift & ssAlt) != 0) {
+        modifiers |= Qt::AltModifier;
+    }
+    if ((shift & ssCtrl) != 0) {
+        modifiers |= Qt::ControlModifier;
+    }
+    KeyClick(window, QtKey(key), modifiers);
+    ProcessEvents();
+}
+
+void TypeKeys(TForm& form, std::string_view text) {
+    QWidget* window = WindowOf(form);
+    if (!window->isActiveWindow()) {
+        MakeActive(window);
+    }
+    KeyClicks(window, text);
+    ProcessEvents();
+}
+
+std::string FocusedControl(const TForm& form) {
+    QWidget* window = WindowOf(form);
+    for (QWidget* widget = window->focusWidget(); widget != nullptr && widget != window;
+         widget = widget->parentWidget()) {
+        const std::string name = widget->objectName().toStdString();
+        const TControl* control = form.FindControl(name);
+        if (control != nullptr && WidgetOf(*control) == widget) {
+            return name;
+        }
+    }
+    return {};
+}
+
+TCaret Caret(const TComboBox& combo) {
+    const QLineEdit* edit = static_cast<QComboBox*>(WidgetOf(combo))->lineEdit();
+    return {edit->cursorPosition(), edit->selectedText().toStdString()};
+}
+
+bool DroppedDown(const TComboBox& combo) {
+    return static_cast<QComboBox*>(WidgetOf(combo))->view()->isVisible();
+}
+
+TAccessible Accessible(const TControl& control) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(WidgetOf(control));
+    if (accessible == nullptr) {
+        ADD_FAILURE() << control.Name() << " has no accessibility interface";
+        return {};
+    }
+    const char* role = QMetaEnum::fromType<QAccessible::Role>().valueToKey(accessible->role());
+    return {accessible->text(QAccessible::Name).toStdString(), role != nullptr ? role : "?"};
 }
 
 void PickItem(TComboBox& combo, int index) {
@@ -386,6 +485,23 @@ TColor ShownPixel(TImage& image, int x, int y) {
     }
     const QRgb rgb = shown.pixel(0, 0);
     return qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16);
+}
+
+TShownImage ShownImage(TImage& image) {
+    ProcessEvents();
+    const QImage shown = LastPainted(WidgetOf(image));
+    TShownImage result;
+    result.Width = shown.width();
+    result.Height = shown.height();
+    result.Scale = shown.devicePixelRatio();
+    result.Pixels.reserve(static_cast<std::size_t>(result.Width) * result.Height);
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb rgb = shown.pixel(x, y);
+            result.Pixels.push_back(qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16));
+        }
+    }
+    return result;
 }
 
 void WhenModal(std::function<void(TForm&)> action) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics/graphics.h"
 #include "platform/ui/controls.h"
@@ -34,12 +38,44 @@ enum class TKey {
 void ShowAndActivate(TForm& form);  // shows the window and makes it the active one
 void ActivateAgain(TForm& form);    // another program's window, then back to this one
 void CloseByFrame(TForm& form);     // the close a window frame's button sends
+// The new size a drag of the window frame gives, frame included, as the window system reports it.
+void ResizeByFrame(TForm& form, int width, int height);
 
 void Click(TControl& control);  // left button press and release at the centre
 void ClickAt(TControl& control, int x, int y);
 void Type(TControl& control, std::string_view text);  // focuses it, then one key per character
 void Press(TControl& control, TKey key);
 void SelectAllAndType(TControl& control, std::string_view text);
+
+// Keyboard alone: keys go to whatever has the focus in the window, which stays where it is.
+void PressKey(TForm& form, TKey key, TShiftState shift = 0);  // ssShift, ssAlt, ssCtrl
+void TypeKeys(TForm& form, std::string_view text);
+// The name of the control that has the focus in the window; empty when none has.
+std::string FocusedControl(const TForm& form);
+
+// Where the caret of a combo box's text is, and what of the text is selected.
+struct TCaret {
+    int Position = 0;
+    std::string Selected;
+    bool operator==(const TCaret&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const TCaret& caret) {
+        return out << "caret at " << caret.Position << ", selected \"" << caret.Selected << '"';
+    }
+};
+TCaret Caret(const TComboBox& combo);
+bool DroppedDown(const TComboBox& combo);  // its list is open
+
+// What the accessibility interface tells a screen reader of a control: its name, and its role
+// by the interface's own word for it ("Button", "CheckBox", "ComboBox", "SpinBox", ...).
+struct TAccessible {
+    std::string Name;
+    std::string Role;
+    bool operator==(const TAccessible&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const TAccessible& accessible) {
+        return out << '"' << accessible.Name << "\" " << accessible.Role;
+    }
+};
+TAccessible Accessible(const TControl& control);
 
 void PickItem(TComboBox& combo, int index);  // opens the drop-down and clicks the entry
 void ClickArrow(TScrollBar& bar, bool towardsMax);
@@ -67,6 +103,17 @@ bool CaptionFits(const TControl& control);
 
 // What the window shows at a point of an image, as drawn on screen.
 TColor ShownPixel(TImage& image, int x, int y);
+
+// The whole image as the screen shows it, in the screen's own pixels: Scale of them to an image
+// pixel (2 on a screen scaled by 2).
+struct TShownImage {
+    int Width = 0;
+    int Height = 0;
+    double Scale = 1;
+    std::vector<TColor> Pixels;  // row by row
+    TColor At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
+};
+TShownImage ShownImage(TImage& image);
 
 // Runs `action` with the next form that starts a modal loop, once it is shown and active; the
 // action's input is processed inside that loop.

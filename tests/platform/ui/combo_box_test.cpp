@@ -1,7 +1,9 @@
 // The editable, sorted combo box: its entries, its selection and its text.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/strings/exceptions.h"
 #include "platform/ui/ui_test_driver.h"
@@ -141,6 +143,76 @@ TEST_F(ComboBoxTest, TypingReplacesTheTextTheFocusSelected) {
     ASSERT_TRUE(combo().Focused());
     ui_test::Type(combo(), "x");
     EXPECT_EQ(combo().Text(), "x");
+}
+
+// A change handler that gives a typed name its entry's letter case, as the name boxes do.
+class ComboBoxTypingTest : public ComboBoxTest {
+  protected:
+    void SetUp() override {
+        ComboBoxTest::SetUp();
+        Fill({"Basket", "Gems"});
+        form_.Extra["ComboBox1Change"] = [this] {
+            const int listed = combo().Items().IndexOf(combo().Text());
+            if (listed >= 0) {
+                combo().SetItemIndex(listed);
+            }
+        };
+    }
+};
+
+TEST_F(ComboBoxTypingTest, TheEntrysCaseLeavesTheCaretWhereTheTypingWas) {
+    struct Case {
+        const char* what;
+        std::function<void()> keys;
+        std::string text;
+        ui_test::TCaret caret;
+    };
+    const std::vector<Case> cases = {
+        {"typed whole", [this] { ui_test::SelectAllAndType(combo(), "gems"); }, "Gems", {4, ""}},
+        {"typed on", [this] { ui_test::SelectAllAndType(combo(), "gems2"); }, "Gems2", {5, ""}},
+        {"typed inside",
+         [this] {
+             ui_test::SelectAllAndType(combo(), "gms");
+             ui_test::PressKey(form_, ui_test::TKey::Home);
+             ui_test::PressKey(form_, ui_test::TKey::Right);
+             ui_test::TypeKeys(form_, "e");
+         },
+         "Gems",
+         {2, ""}},
+        {"deleted back to a name",
+         [this] {
+             ui_test::SelectAllAndType(combo(), "basketx");
+             ui_test::PressKey(form_, ui_test::TKey::Backspace);
+         },
+         "Basket",
+         {6, ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.keys();
+        EXPECT_EQ(combo().Text(), c.text);
+        EXPECT_EQ(ui_test::Caret(combo()), c.caret);
+    }
+    EXPECT_EQ(combo().ItemIndex(), 0);  // the last name typed is still the selected entry
+}
+
+// Any other text the program sets in a focused combo box is selected, so the next key replaces
+// it, whether or not the user was typing.
+TEST_F(ComboBoxTypingTest, OtherTextsTheProgramSetsAreSelected) {
+    form_.Extra["ComboBox1Change"] = [this] {
+        if (combo().Text() == "ab") {
+            combo().SetText("Replaced");
+        }
+    };
+    ui_test::SelectAllAndType(combo(), "ab");
+    EXPECT_EQ(ui_test::Caret(combo()), (ui_test::TCaret{8, "Replaced"}));
+    ui_test::TypeKeys(form_, "c");
+    EXPECT_EQ(combo().Text(), "c");
+
+    combo().SetText("C");  // the same letters, but not while typing
+    EXPECT_EQ(ui_test::Caret(combo()), (ui_test::TCaret{1, "C"}));
+    combo().SetItemIndex(1);
+    EXPECT_EQ(ui_test::Caret(combo()), (ui_test::TCaret{4, "Gems"}));
 }
 
 }  // namespace
