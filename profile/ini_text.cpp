@@ -81,6 +81,13 @@ bool HasBlankAtEitherEnd(std::string_view text) {
     return !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
 }
 
+// What ends a file's unterminated last line before a line is added after it. A CR closing the
+// file already belongs to that line's end and needs only its LF: a whole line end after it would
+// make the CR part of the line's text.
+std::string_view LineEndAfter(std::string_view bytes, std::string_view lineEnd) {
+    return bytes.ends_with('\r') ? "\n" : lineEnd;
+}
+
 }  // namespace
 
 IniLineReader::IniLineReader(std::string_view bytes)
@@ -124,7 +131,8 @@ IniText::IniText(std::string_view bytes) : bytes_(bytes), lineEnd_(kNewFileLineE
     lines_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     IniLineReader reader(bytes);
     while (const auto line = reader.Next()) {
-        if (lines_.empty() && line->next > line->end) {
+        // Only a line end with its LF: a CR closing the file ends no line of its own.
+        if (lines_.empty() && line->next > line->end && bytes[line->next - 1] == '\n') {
             lineEnd_ = bytes.substr(line->end, line->next - line->end);
         }
         lines_.push_back(*line);
@@ -194,8 +202,8 @@ std::string WithKeyValue(std::string_view bytes, std::string_view section, std::
         }
         const IniLine& line = lines[after];
         result.append(bytes.substr(0, line.next));
-        if (line.next == line.end) {
-            result.append(lineEnd);
+        if (bytes[line.next - 1] != '\n') {
+            result.append(LineEndAfter(bytes, lineEnd));
         }
         result.append(key).append("=").append(value).append(lineEnd);
         result.append(bytes.substr(line.next));
@@ -206,7 +214,7 @@ std::string WithKeyValue(std::string_view bytes, std::string_view section, std::
     result.append(bytes);
     if (!lines.empty()) {
         if (!bytes.ends_with('\n')) {
-            result.append(lineEnd);
+            result.append(LineEndAfter(bytes, lineEnd));
         }
         const IniLine& last = lines.back();
         if (!TrimBlanks(bytes.substr(last.begin, last.end - last.begin)).empty()) {
