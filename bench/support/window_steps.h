@@ -1,0 +1,29 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include "platform/ui/forms.h"
+#include "platform/ui/ui_test_driver.h"
+
+// Shows the window and lets the window system's events run until it is the active one, so that
+// its activation handler has run. ui_test::ShowAndActivate waits the same way but sleeps between
+// rounds when the activation is not there yet, which would be timed here; this only spins.
+inline bool ShowAndActivateNow(TForm& form) {
+    form.Show();
+    for (int round = 0; round < 10000; ++round) {
+        ui_test::ProcessEvents();
+        if (ui_test::IsActive(form)) {
+            ui_test::ProcessEvents();  // the first paint
+            return true;
+        }
+    }
+    return false;
+}
+
+inline bool ShowAndActivateNow(TForm& form, benchmark::State& state) {
+    if (ShowAndActivateNow(form)) {
+        return true;
+    }
+    state.SkipWithError("the window did not become active");
+    return false;
+}
