@@ -38,11 +38,29 @@ ensure_packages() {
     done
 }
 
-# Configures build/: optimised with debug information; warnings are errors in CI.
+# Warnings are errors in CI.
+warnings_as_errors() {
+    if [[ -n "${CI:-}" ]]; then echo ON; else echo OFF; fi
+}
+
+# Configures build/: optimised with debug information.
 configure_build() {
-    local werror=OFF
-    [[ -n "${CI:-}" ]] && werror=ON
-    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS="$werror"
+    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DWARNINGS_AS_ERRORS="$(warnings_as_errors)"
+}
+
+run_tests() {
+    ctest --test-dir "$1" --output-on-failure --no-tests=error -j"$(nproc)" "${@:2}"
+}
+
+# Every test again in build-asan/, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The install test is left out: it checks the installed tree, not the code.
+run_sanitized_tests() {
+    local asan="$ROOT/build-asan"
+    cmake -S "$ROOT" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF \
+        -DWARNINGS_AS_ERRORS="$(warnings_as_errors)"
+    cmake --build "$asan" -j"$(nproc)"
+    LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizer/lsan.supp" run_tests "$asan" -E '^install$'
 }
 
 # Builds the given targets ("all" for everything).

@@ -6,8 +6,8 @@
 #include "platform/ui/ui_test_driver.h"
 
 // Shows the window and lets the window system's events run until it is the active one, so that
-// its activation handler has run. ui_test::ShowAndActivate waits the same way but sleeps between
-// rounds when the activation is not there yet, which would be timed here; this only spins.
+// its activation handler has run. Unlike ui_test::ShowAndActivate it reports no test failure and
+// waits on nothing but the events themselves, so only the window's own work is timed.
 inline bool ShowAndActivateNow(TForm& form) {
     form.Show();
     for (int round = 0; round < 10000; ++round) {

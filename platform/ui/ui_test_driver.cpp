@@ -8,6 +8,7 @@
 #include <QBackingStore>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -42,8 +43,37 @@ QWidget* WindowOf(const TForm& form) {
     return form.Impl().Window();
 }
 
+// Quits a loop when its window receives the window system's activation.
+class ActivationWatch : public QObject {
+  public:
+    ActivationWatch(QWidget* window, QEventLoop& loop) : window_(window), loop_(loop) {
+        window_->installEventFilter(this);
+    }
+    ~ActivationWatch() override { window_->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::WindowActivate) {
+            loop_.quit();
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    QEventLoop& loop_;
+};
+
+// Runs the event loop until the activation arrives, rather than sleeping and looking again. The
+// bound only turns a lost activation into a failure instead of a hang.
 void WaitUntilActive(QWidget* window) {
-    if (!QTest::qWaitForWindowActive(window)) {
+    if (!window->isActiveWindow()) {
+        QEventLoop loop;
+        ActivationWatch watch(window, loop);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (!window->isActiveWindow()) {
         ADD_FAILURE() << "window " << window->objectName().toStdString() << " did not activate";
     }
 }
