@@ -86,7 +86,6 @@ void TForm2::Finish(int modalResult) {
 
 void TForm2::FormActivate() {
     PatternValues = std::make_unique<TStringList>();
-    PatternLines = std::make_unique<TStringList>();
     ControlIni = OpenProfile(kControlIni);
     WinIni = OpenProfile(kWinIni);
     LoadCatalogue();
@@ -184,5 +183,4 @@ void TForm2::FormClose() {
     WinIni.reset();
     PatternBitmap.reset();
     PatternValues.reset();
-    PatternLines.reset();
 }

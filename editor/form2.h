@@ -46,7 +46,6 @@ class TForm2 : public TForm {
 
     // Created by the activation, released when the window closes.
     std::unique_ptr<TStringList> PatternValues;  // catalogue lines name=value, sorted
-    std::unique_ptr<TStringList> PatternLines;   // Remove's catalogue lines, in file order
     std::unique_ptr<TIniFile> ControlIni;
     std::unique_ptr<TIniFile> WinIni;
     std::unique_ptr<TBitmap> PatternBitmap;  // the grid pixel for pixel; the sample's tile

@@ -34,8 +34,6 @@ void TForm2::Button5Click() {
 
 void TForm2::Button6Click() {
     NoteCatalogueChange();
-    PatternLines->Clear();
-    ReadSectionLines(*ControlIni, kPatternsSection, *PatternLines);
     const std::string name = ComboBox1->Text();
     if (ComboBox1->Items().IndexOf(name) >= 0) {
         // Only the removed name's lines leave the file, in one replacement: every other line
