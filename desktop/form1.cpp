@@ -13,7 +13,7 @@ TForm1::~TForm1() = default;
 THandlers TForm1::HandlersOf(TForm1* form) {
     THandlers handlers;
     auto notify = [&handlers, form](const char* name, void (TForm1::*handler)()) {
-        handlers.Notify[name] = [form, handler] { (form->*handler)(); };
+        AddNotify(handlers, name, form, handler);
     };
     notify("Button3Click", &TForm1::Button3Click);
     notify("CheckBox1Click", &TForm1::CheckBox1Click);

@@ -38,7 +38,7 @@ TForm2::~TForm2() = default;
 THandlers TForm2::HandlersOf(TForm2* form) {
     THandlers handlers;
     auto notify = [&handlers, form](const char* name, void (TForm2::*handler)()) {
-        handlers.Notify[name] = [form, handler] { (form->*handler)(); };
+        AddNotify(handlers, name, form, handler);
     };
     notify("FormActivate", &TForm2::FormActivate);
     notify("FormClose", &TForm2::FormClose);

@@ -25,6 +25,12 @@ struct THandlers {
     std::map<std::string, TMouseMoveEvent> MouseMove;
 };
 
+// The form's method `handler` under `name`, for a form class building its handler table.
+template <class Form>
+void AddNotify(THandlers& handlers, const char* name, Form* form, void (Form::*handler)()) {
+    handlers.Notify[name] = [form, handler] { (form->*handler)(); };
+}
+
 // Runs a handler of the program. An Exception (or any other exception) leaving it ends it there
 // and goes to the application's error report; nothing propagates further.
 void Dispatch(const std::function<void()>& handler);
