@@ -1,15 +1,18 @@
 #include "platform/system/session_store.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
+
+#include "platform/files/atomic_replace.h"
+#include "platform/files/directory_lock.h"
+#include "platform/files/file_descriptor.h"
+#include "platform/files/whole_file.h"
 
 namespace {
 
@@ -23,23 +26,6 @@ constexpr const char* kWallpaperTiledName = "wallpaper-tiled";
 constexpr const char* kParameterNames[kSystemParameterCount] = {
     "border",           "icon-spacing",    "screen-save-timeout",
     "grid-granularity", "icon-title-wrap", "fast-task-switch",
-};
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-
-  private:
-    int fd_;
 };
 
 // The store's directory, or nothing when the values live in memory. The base directory rules
@@ -151,75 +137,14 @@ std::string FormatStore(const TSessionValues& values) {
 }
 
 // The store file's bytes; empty when it is missing, not a regular file, unreadable or too large.
-// Opening without blocking and without following a link keeps a FIFO or a planted link from
-// hanging or redirecting the reader.
+// Not following a link keeps a planted link from redirecting the reader.
 std::string ReadStoreFile(int directoryFd) {
-    FileDescriptor file(
-        ::openat(directoryFd, kStoreFileName, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
-    if (!file.Valid() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    std::string bytes;
+    const ReadOptions options{.followLinks = false, .maxSize = kMaxStoreSize};
+    if (ReadWholeFile(directoryFd, kStoreFileName, bytes, options) != ReadOutcome::kRead) {
         return {};
     }
-    std::string bytes;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            return {};
-        }
-        if (count == 0) {
-            return bytes;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(count));
-        if (bytes.size() > kMaxStoreSize) {
-            return {};
-        }
-    }
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
-// Writes a new file beside the store and renames it over, so a reader always sees a whole store.
-// No flush to disk: the store lives for one login session, in a directory that is memory-backed.
-bool ReplaceStoreFile(int directoryFd, std::string_view bytes) {
-    const std::string stem =
-        std::string(".") + kStoreFileName + ".new-" + std::to_string(::getpid());
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = stem + "-" + std::to_string(attempt);
-        fd =
-            ::openat(directoryFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) {
-            return false;
-        }
-    }
-    if (fd < 0) {
-        return false;
-    }
-    const bool written = WriteAll(fd, bytes);
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed ||
-        ::renameat(directoryFd, temporary.c_str(), directoryFd, kStoreFileName) != 0) {
-        ::unlinkat(directoryFd, temporary.c_str(), 0);
-        return false;
-    }
-    return true;
+    return bytes;
 }
 
 // Without a runtime directory the values are this process's own.
@@ -251,19 +176,16 @@ bool UpdateSessionValues(const std::function<void(TSessionValues&)>& change) {
     if (::mkdir(directory->c_str(), 0700) != 0 && errno != EEXIST) {
         return false;
     }
-    // The lock is on the directory, not on the file, because the file is replaced by a rename.
-    FileDescriptor directoryFd(::open(directory->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directoryFd.Valid()) {
+    const DirectoryLock lock(directory->c_str());
+    if (!lock.Locked()) {
         return false;
     }
-    int locked;
-    do {
-        locked = ::flock(directoryFd.Get(), LOCK_EX);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        return false;
-    }
-    TSessionValues values = ParseStore(ReadStoreFile(directoryFd.Get()));
+    TSessionValues values = ParseStore(ReadStoreFile(lock.Descriptor()));
     change(values);
-    return ReplaceStoreFile(directoryFd.Get(), FormatStore(values));
+    // No flush to disk: the store lives for one login session, in a directory that is
+    // memory-backed.
+    ReplaceOptions options;
+    options.creationMode = 0600;
+    options.removeLeftovers = true;
+    return ReplaceAtomically(lock.Descriptor(), kStoreFileName, FormatStore(values), options);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,8 @@ TEST(KilledWriter, LeavesWinIniAsBeforeOrAfterItsLastWriteEveryTime) {
         if (state < static_cast<std::size_t>(kMaxWrites)) {
             WriteStep(static_cast<int>(state));
             ASSERT_EQ(dir.Read("win.ini"), contents[state + 1]);
+            // ...and clears away the temporary file the killed one left.
+            EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"win.ini", "run"}));
         }
     }
     std::printf(

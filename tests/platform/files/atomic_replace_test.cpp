@@ -1,0 +1,91 @@
+#include "platform/files/atomic_replace.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/files/directory_lock.h"
+#include "support/temp_windows_dir.h"
+
+namespace {
+
+TEST(IsTemporaryFileOf, MatchesOnlyTheHiddenNumberedNameOfThatFile) {
+    struct Case {
+        const char* name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {".store.new-1-0", true},    {".store.new-123456-99", true},
+        {"store.new-1-0", false},    {".store.new-1-", false},
+        {".store.new--0", false},    {".store.new-1", false},
+        {".store.new-a-0", false},   {".store.new-1-0x", false},
+        {".store.new-1-0-2", false}, {".store.new-1-0/", false},
+        {".Store.new-1-0", false},   {".store.old-1-0", false},
+        {".stores.new-1-0", false},  {"..store.new-1-0", false},
+        {".store", false},           {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsTemporaryFileOf(c.name, "store"), c.matches) << c.name;
+    }
+}
+
+class AtomicReplace : public ::testing::Test {
+  protected:
+    bool Replace(std::string_view bytes, const ReplaceOptions& options) {
+        const DirectoryLock lock(dir_.Path().c_str());
+        return lock.Locked() && ReplaceAtomically(lock.Descriptor(), "store", bytes, options);
+    }
+    std::filesystem::perms ModeOf(const char* name) const {
+        return std::filesystem::status(dir_.Path() / name).permissions();
+    }
+
+    TempWindowsDir dir_;
+};
+
+TEST_F(AtomicReplace, PutsTheBytesInPlaceWithTheAskedModeAndLeavesNoTemporaryFile) {
+    ReplaceOptions options;
+    options.creationMode = 0600;
+    ASSERT_TRUE(Replace("first", options));
+    EXPECT_EQ(dir_.Read("store"), "first");
+    EXPECT_EQ(ModeOf("store"), std::filesystem::perms(0600));
+
+    options.keptMode = 0640;
+    options.flushToDisk = true;
+    ASSERT_TRUE(Replace("second", options));
+    EXPECT_EQ(dir_.Read("store"), "second");
+    EXPECT_EQ(ModeOf("store"), std::filesystem::perms(0640));
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "store" || name == "run") << name;
+    }
+}
+
+TEST_F(AtomicReplace, RemovesLeftoversOnlyWhenAsked) {
+    dir_.Write(".store.new-77-3", "dead");
+    dir_.Write(".store.new-x-3", "kept");
+    ReplaceOptions options;
+    ASSERT_TRUE(Replace("first", options));
+    EXPECT_TRUE(dir_.Exists(".store.new-77-3"));
+
+    options.removeLeftovers = true;
+    ASSERT_TRUE(Replace("second", options));
+    EXPECT_FALSE(dir_.Exists(".store.new-77-3"));
+    EXPECT_EQ(dir_.Read(".store.new-x-3"), "kept");
+    EXPECT_EQ(dir_.Read("store"), "second");
+}
+
+TEST_F(AtomicReplace, AFailedRenameLeavesTheTargetAndNoTemporaryFile) {
+    // A directory under the name cannot be replaced by a file.
+    std::filesystem::create_directory(dir_.Path() / "store");
+    dir_.Write("store/inside", "kept");
+    EXPECT_FALSE(Replace("bytes", ReplaceOptions{}));
+    EXPECT_EQ(dir_.Read("store/inside"), "kept");
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+        EXPECT_FALSE(IsTemporaryFileOf(entry.path().filename().string(), "store"));
+    }
+}
+
+}  // namespace
