@@ -213,3 +213,19 @@ inline std::vector<std::string> StoredCatalogue() {
     return {"(None)=(None)", "Basket=" + kBasket, "Gems=" + kGems, "Trellis=" + kTrellis,
             "Zigzag=" + kZigzag};
 }
+
+// The stored catalogue with Trellis as the desktop pattern, and both files' bytes as they were
+// before the test, to show what a test's actions left untouched.
+class StoredFilesTest : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        WriteCatalogue(StoredCatalogue());
+        WriteDesktopPattern(kTrellis);
+        catalogue_ = dir_.Read("control.ini");
+        desktop_ = dir_.Read("win.ini");
+    }
+
+    std::string catalogue_;
+    std::string desktop_;
+};

@@ -6,22 +6,11 @@
 
 namespace {
 
-class DialogEndTest : public EditorTest {
+class DialogEndTest : public StoredFilesTest {
   protected:
-    void SetUp() override {
-        EditorTest::SetUp();
-        WriteCatalogue(StoredCatalogue());
-        WriteDesktopPattern(kTrellis);
-        catalogue_ = dir_.Read("control.ini");
-        desktop_ = dir_.Read("win.ini");
-    }
-
     std::string DesktopPattern() const {
         return ReadProfileText(TIniFile("win.ini"), "Desktop", "Pattern", "missing");
     }
-
-    std::string catalogue_;
-    std::string desktop_;
 };
 
 TEST_F(DialogEndTest, OkWritesTheCataloguedValueNotThePaintedGrid) {

@@ -6,14 +6,10 @@
 
 namespace {
 
-class PatternProgramTest : public EditorTest {
+class PatternProgramTest : public StoredFilesTest {
   protected:
     void SetUp() override {
-        EditorTest::SetUp();
-        WriteCatalogue(StoredCatalogue());
-        WriteDesktopPattern(kTrellis);
-        catalogue_ = dir_.Read("control.ini");
-        desktop_ = dir_.Read("win.ini");
+        StoredFilesTest::SetUp();
         OpenEditor(TEditorHost::StandaloneProgram);
         ASSERT_EQ(Application->MainForm(), &Editor());
     }
@@ -43,8 +39,6 @@ class PatternProgramTest : public EditorTest {
         });
         Application->Run();
     }
-    std::string catalogue_;
-    std::string desktop_;
 };
 
 TEST_F(PatternProgramTest, StandsWhereTheProgramPutsIt) {
