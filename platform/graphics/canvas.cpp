@@ -22,12 +22,17 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     const int toX = std::min(right, target_.Width() - 1);
     const int fromY = std::max(y1, 0);
     const int toY = std::min(bottom, target_.Height() - 1);
+    if (fromX > toX || fromY > toY) {
+        return;
+    }
     for (int y = fromY; y <= toY; ++y) {
+        TColor* row = target_.Row(y);
         for (int x = fromX; x <= toX; ++x) {
             const bool outline = x == x1 || x == right || y == y1 || y == bottom;
-            target_.SetPixel(x, y, outline ? pen : brush);
+            row[x] = outline ? pen : brush;
         }
     }
+    target_.Touch();
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
@@ -39,9 +44,12 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
     const int fromY = std::max(0, -y);
     const int toX = std::min(source.Width(), target_.Width() - x);
     const int toY = std::min(source.Height(), target_.Height() - y);
-    for (int sy = fromY; sy < toY; ++sy) {
-        for (int sx = fromX; sx < toX; ++sx) {
-            target_.SetPixel(x + sx, y + sy, source.Pixel(sx, sy));
-        }
+    if (fromX >= toX || fromY >= toY) {
+        return;
     }
+    for (int sy = fromY; sy < toY; ++sy) {
+        const TColor* from = source.Pixels().data() + static_cast<std::size_t>(sy) * source.Width();
+        std::copy(from + fromX, from + toX, target_.Row(y + sy) + x + fromX);
+    }
+    target_.Touch();
 }

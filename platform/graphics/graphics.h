@@ -59,6 +59,10 @@ class TBitmap {
     std::function<void()> OnChange;
 
   private:
+    // The canvas writes whole runs of pixels and reports one change per drawing, not one per
+    // pixel: the sample's 228 tiles are drawn on every mouse move.
+    friend class TCanvas;
+    TColor* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
     void Resize(int width, int height);
 
     int width_ = 0;
