@@ -123,6 +123,13 @@ void TFormImpl::Close() {
     window_->close();
 }
 
+void TFormImpl::SetTransientParent(QWidget* owner) {
+    window_->winId();  // makes the native window, so that it has a handle
+    if (QWindow* handle = window_->windowHandle()) {
+        handle->setTransientParent(owner != nullptr ? owner->windowHandle() : nullptr);
+    }
+}
+
 int TFormImpl::ShowModal() {
     modalResult_ = 0;
     if (window_->isVisible()) {
@@ -131,6 +138,9 @@ int TFormImpl::ShowModal() {
     window_->setWindowModality(Qt::ApplicationModal);
     // The window that was active gets the focus back when the dialog ends.
     const QPointer<QWidget> wasActive = QApplication::activeWindow();
+    // The window manager is told that the dialog belongs to that window, so it keeps the dialog
+    // above it and out of the task list.
+    SetTransientParent(wasActive);
     QEventLoop loop;
     modalLoop_ = &loop;
     Show();
@@ -143,6 +153,7 @@ int TFormImpl::ShowModal() {
     modalLoop_ = nullptr;
     window_->hide();
     window_->setWindowModality(Qt::NonModal);
+    SetTransientParent(nullptr);
     if (wasActive != nullptr && wasActive->isVisible()) {
         wasActive->activateWindow();
     }

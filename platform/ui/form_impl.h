@@ -42,6 +42,8 @@ class TFormImpl {
     void Show();
     void Close();
     int ShowModal();
+    // The window a dialog belongs to, for the window manager; none when null.
+    void SetTransientParent(QWidget* owner);
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int result);
     bool InModalLoop() const { return modalLoop_ != nullptr; }

@@ -458,6 +458,12 @@ bool IsActive(const TForm& form) {
     return WindowOf(form)->isActiveWindow();
 }
 
+bool BelongsTo(const TForm& dialog, const TForm* owner) {
+    const QWindow* handle = WindowOf(dialog)->windowHandle();
+    const QWindow* parent = handle != nullptr ? handle->transientParent() : nullptr;
+    return owner == nullptr ? parent == nullptr : parent == WindowOf(*owner)->windowHandle();
+}
+
 TSize WindowSize(const TForm& form) {
     const QRect frame = WindowOf(form)->frameGeometry();
     return {frame.width(), frame.height()};

@@ -89,6 +89,8 @@ void MouseUp(TImage& image, int x, int y, TMouseButton button = TMouseButton::mb
 
 // Whether the window is the program's active one, and whether the user can resize it.
 bool IsActive(const TForm& form);
+// Whether the window system is told that `dialog` belongs to `owner` (null: to no window).
+bool BelongsTo(const TForm& dialog, const TForm* owner);
 bool Resizable(const TForm& form);
 struct TSize {
     int Width = 0;

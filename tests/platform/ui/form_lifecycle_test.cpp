@@ -207,4 +207,14 @@ TEST_F(FormLifecycleTest, TheWindowStandsWhereItsDescriptionPutsIt) {
     EXPECT_LT(second.ClientHeight(), 253);
 }
 
+TEST_F(FormLifecycleTest, AModalDialogBelongsToTheWindowItWasOpenedFrom) {
+    ui_test::ShowAndActivate(form_);
+    bool belonged = false;
+    RunDialog([&](TTestForm& dialog) {
+        belonged = ui_test::BelongsTo(dialog, &form_);
+        ui_test::Click(*dialog.Button1);
+    });
+    EXPECT_TRUE(belonged);
+}
+
 }  // namespace
