@@ -411,7 +411,8 @@ void PickItem(TComboBox& combo, int index) {
     }
     const QModelIndex entry = box->model()->index(index, box->modelColumn(), box->rootModelIndex());
     view->scrollTo(entry);
-    const QPoint at = view->visualRect(entry).center();
+    // The entry's visible part: a text wider than the list would put its centre outside.
+    const QPoint at = view->visualRect(entry).intersected(view->viewport()->rect()).center();
     // Two points, so that the pointer really moves onto the entry even when it already rests
     // where an earlier pick left it; an unmoved pointer's release does not pick.
     MouseMoveTo(view->viewport(), at + QPoint(0, 1));
