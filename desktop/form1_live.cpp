@@ -1,7 +1,7 @@
 // Changes applied to the running system at once, without storing them (fWinIni 2).
 #include "desktop/form1.h"
 #include "desktop/parameter_values.h"
-#include "platform/system/system_parameters.h"
+#include "system/system_parameters.h"
 #include "profile/profile_names.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include "desktop/form1.h"
 #include "desktop/parameter_values.h"
-#include "platform/system/file_search.h"
-#include "platform/system/system_parameters.h"
+#include "system/file_search.h"
+#include "system/system_parameters.h"
 #include "profile/profile_names.h"
 
 namespace {

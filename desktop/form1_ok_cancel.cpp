@@ -3,7 +3,7 @@
 
 #include "desktop/form1.h"
 #include "desktop/parameter_values.h"
-#include "platform/system/system_parameters.h"
+#include "system/system_parameters.h"
 #include "profile/profile_names.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include "desktop/form1.h"
 #include "platform/strings/text.h"
-#include "platform/system/file_search.h"
-#include "platform/system/program_start.h"
+#include "system/file_search.h"
+#include "system/program_start.h"
 #include "platform/ui/application.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "editor/form2_layout.h"
 #include "platform/strings/text.h"
-#include "platform/system/desktop_window.h"
+#include "system/desktop_window.h"
 #include "platform/ui/application.h"
 #include "profile/profile_names.h"
 

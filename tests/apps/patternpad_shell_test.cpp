@@ -9,7 +9,7 @@
 
 #include "editor/form2.h"
 #include "editor/refused_writes.h"
-#include "platform/system/desktop_window.h"
+#include "system/desktop_window.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ui_test_driver.h"
 #include "support/temp_windows_dir.h"

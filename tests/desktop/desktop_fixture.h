@@ -11,7 +11,7 @@
 
 #include "desktop/form1.h"
 #include "editor/form2.h"
-#include "platform/system/system_parameters.h"
+#include "system/system_parameters.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ui_test_driver.h"
 #include "profile/profile.h"

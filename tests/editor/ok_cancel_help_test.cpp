@@ -1,7 +1,7 @@
 // OK, Cancel, Help and the frame's close, with the editor shown as the Desktop window shows it:
 // modally.
 #include "editor_fixture.h"
-#include "platform/system/desktop_window.h"
+#include "system/desktop_window.h"
 #include "refused_writes.h"
 
 namespace {

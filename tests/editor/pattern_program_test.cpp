@@ -1,7 +1,7 @@
 // The editor as patternpad's own window: where it stands, and OK, Cancel and Help closing it or
 // doing nothing instead of ending a dialog.
 #include "editor_fixture.h"
-#include "platform/system/desktop_window.h"
+#include "system/desktop_window.h"
 #include "refused_writes.h"
 
 namespace {

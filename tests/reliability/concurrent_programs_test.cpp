@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/strings/string_list.h"
-#include "platform/system/system_parameters.h"
+#include "system/system_parameters.h"
 #include "profile/profile.h"
 #include "profile/profile_names.h"
 #include "reliability/reliability_support.h"

@@ -1,4 +1,4 @@
-#include "platform/system/file_search.h"
+#include "system/file_search.h"
 
 #include <sys/stat.h>
 

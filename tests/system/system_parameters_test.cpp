@@ -1,4 +1,4 @@
-#include "platform/system/system_parameters.h"
+#include "system/system_parameters.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,10 +1,10 @@
-#include "platform/system/system_parameters.h"
+#include "system/system_parameters.h"
 
 #include <optional>
 
 #include "platform/strings/exceptions.h"
 #include "platform/strings/text.h"
-#include "platform/system/session_store.h"
+#include "system/session_store.h"
 #include "profile/profile.h"
 #include "profile/profile_names.h"
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/system/system_parameters.h"
+#include "system/system_parameters.h"
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";

@@ -1,4 +1,4 @@
-#include "platform/system/desktop_window.h"
+#include "system/desktop_window.h"
 
 #include "profile/profile.h"
 #include "profile/profile_names.h"

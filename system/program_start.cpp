@@ -1,4 +1,4 @@
-#include "platform/system/program_start.h"
+#include "system/program_start.h"
 
 #include <signal.h>
 #include <spawn.h>

@@ -1,4 +1,4 @@
-#include "platform/system/desktop_window.h"
+#include "system/desktop_window.h"
 
 #include <gtest/gtest.h>
 

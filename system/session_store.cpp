@@ -1,4 +1,4 @@
-#include "platform/system/session_store.h"
+#include "system/session_store.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
