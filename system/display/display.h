@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "system/display/raster.h"
+
+// Where the desktop settings reach the screen. Until StartDisplay runs nothing outside the process
+// is touched, so programs on the offscreen platform and the tests behave as without a display.
+
+struct TDisplayStart {
+    std::string Platform;           // the Qt platform ("xcb", "wayland", "offscreen"); empty: no Qt
+    std::vector<TMonitor> Screens;  // the screens the program sees, used when there is no X server
+};
+void StartDisplay(const TDisplayStart& start);
+
+// Each reaches every delivery chosen at start; none of them fails or throws.
+void PaintDesktop();  // from win.ini as it is at this moment
+void ApplyScreenSaverTimeout(int seconds);
+void ApplyCursorBlinkTime(int milliseconds);
