@@ -25,4 +25,7 @@ class TDesktopDelivery {
     virtual void ShowDesktop(const TDesktopScene& scene) = 0;
     virtual void SetScreenSaverTimeout(int /*seconds*/) {}
     virtual void SetCursorBlinkTime(int /*milliseconds*/) {}
+    // True when the desktop keeps what it was given across logins in its own settings store, so
+    // the session program need not give it again at login.
+    virtual bool KeepsSettings() const { return false; }
 };

@@ -18,3 +18,7 @@ void StartDisplay(const TDisplayStart& start);
 void PaintDesktop();  // from win.ini as it is at this moment
 void ApplyScreenSaverTimeout(int seconds);
 void ApplyCursorBlinkTime(int milliseconds);
+
+// At login (the session program): the desktop, screen-saver delay and blink time again, to the
+// deliveries whose desktop does not keep them itself.
+void RestoreAtLogin(int screenSaverSeconds, int cursorBlinkMilliseconds);
