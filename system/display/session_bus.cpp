@@ -1,0 +1,77 @@
+#include "system/display/session_bus.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+std::string SessionBusAddress() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) {
+        return address;
+    }
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+        const std::string socket = std::string(runtime) + "/bus";
+        struct stat status {};
+        if (stat(socket.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) {
+            return "unix:path=" + socket;
+        }
+    }
+    return {};
+}
+
+TSessionBus::TSessionBus() {
+    const std::string address = SessionBusAddress();
+    if (address.empty()) {
+        error_ = "there is no session bus";
+        return;
+    }
+    GError* error = nullptr;
+    connection_ = g_dbus_connection_new_for_address_sync(
+        address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
+    if (!connection_) {
+        error_ = error ? error->message : "the session bus cannot be reached";
+        g_clear_error(&error);
+        return;
+    }
+    g_dbus_connection_set_exit_on_close(connection_, FALSE);
+}
+
+TSessionBus::~TSessionBus() {
+    if (connection_) {
+        // Sends what is queued before the connection goes.
+        g_dbus_connection_flush_sync(connection_, nullptr, nullptr);
+        g_dbus_connection_close_sync(connection_, nullptr, nullptr);
+        g_object_unref(connection_);
+    }
+}
+
+std::optional<TVariantPtr> TSessionBus::Call(const char* service, const char* path,
+                                             const char* interface, const char* method,
+                                             GVariant* parameters,
+                                             const GVariantType* replyType) {
+    if (!connection_) {
+        if (parameters && g_variant_is_floating(parameters)) {
+            g_variant_unref(g_variant_ref_sink(parameters));
+        }
+        return std::nullopt;
+    }
+    GError* error = nullptr;
+    GVariant* reply =
+        g_dbus_connection_call_sync(connection_, service, path, interface, method, parameters,
+                                    replyType, G_DBUS_CALL_FLAGS_NONE, kBusCallTimeoutMs,
+                                    nullptr, &error);
+    if (!reply) {
+        if (error) {
+            // The remote error's own name says more than GLib's wrapping of it.
+            g_dbus_error_strip_remote_error(error);
+            error_ = error->message;
+        } else {
+            error_ = "no answer";
+        }
+        g_clear_error(&error);
+        return std::nullopt;
+    }
+    return TVariantPtr(reply);
+}
