@@ -104,13 +104,14 @@ std::string RunCommand(const std::vector<std::string>& argv) {
 }
 
 void StartMock(const std::string& service, const std::string& path, const std::string& interface) {
-    std::vector<std::string> argv = {"python3", "-m", "dbusmock", "--session", service, path,
+    std::vector<std::string> argv = {"/usr/bin/python3", "-m", "dbusmock", "--session", service, path,
                                      interface};
     GPid pid = 0;
     GError* error = nullptr;
     ASSERT_TRUE(g_spawn_async(nullptr, ArgvOf(argv).data(), nullptr,
                               static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH |
-                                                       G_SPAWN_DO_NOT_REAP_CHILD),
+                                                       G_SPAWN_DO_NOT_REAP_CHILD |
+                                                       G_SPAWN_STDOUT_TO_DEV_NULL),
                               nullptr, nullptr, &pid, &error))
         << (error ? error->message : "");
     started.push_back(pid);
