@@ -14,13 +14,29 @@ namespace {
 constexpr int kFillTiled = 3;
 constexpr int kFillCentred = 6;
 
-bool RunScript(const std::string& script) {
-    TSessionBus bus;
+constexpr const char* kShell = "org.kde.plasmashell";
+
+// The shell is not started on demand: a bus without it has no Plasma desktop to show anything.
+bool ShellRuns(TSessionBus& bus) {
     if (!bus.Connected()) {
         ReportDisplayProblem("the Plasma shell cannot be reached: " + bus.Error());
         return false;
     }
-    if (!bus.Call("org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript",
+    const std::optional<TVariantPtr> owned =
+        bus.Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                 "NameHasOwner", g_variant_new("(s)", kShell), G_VARIANT_TYPE("(b)"));
+    gboolean runs = FALSE;
+    if (owned) {
+        g_variant_get(owned->get(), "(b)", &runs);
+    }
+    if (!runs) {
+        ReportDisplayProblem("the Plasma shell is not running; the settings do not reach it");
+    }
+    return runs;
+}
+
+bool RunScript(TSessionBus& bus, const std::string& script) {
+    if (!bus.Call(kShell, "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript",
                   g_variant_new("(s)", script.c_str()), nullptr)) {
         ReportDisplayProblem("the Plasma shell does not take the settings: " + bus.Error());
         return false;
@@ -91,6 +107,10 @@ std::string PlasmaWallpaperScript(const std::vector<TPlasmaPicture>& pictures, b
 }
 
 void TPlasmaDelivery::ShowDesktop(const TDesktopScene& scene) {
+    TSessionBus bus;
+    if (!ShellRuns(bus)) {
+        return;
+    }
     TScenePictures pictures(scene);
     const bool tiled = pictures.PatternAlone();
     std::vector<TPlasmaPicture> given;
@@ -118,21 +138,29 @@ void TPlasmaDelivery::ShowDesktop(const TDesktopScene& scene) {
         }
     }
     const std::string colour = HexColor(RasterPixelOf(scene.Description.Background));
-    if (RunScript(PlasmaWallpaperScript(given, tiled, colour))) {
+    if (RunScript(bus, PlasmaWallpaperScript(given, tiled, colour))) {
         pictures.HandedOver();
     }
 }
 
 void TPlasmaDelivery::SetScreenSaverTimeout(int seconds) {
     // The screen locker's idle time, in minutes.
-    RunScript("var locker = ConfigFile('kscreenlockerrc', 'Daemon');\n"
+    TSessionBus bus;
+    if (!ShellRuns(bus)) {
+        return;
+    }
+    RunScript(bus, "var locker = ConfigFile('kscreenlockerrc', 'Daemon');\n"
               "locker.writeEntry('Timeout', " +
               std::to_string(DelayInUnits(seconds, 60)) + ");\n");
 }
 
 void TPlasmaDelivery::SetCursorBlinkTime(int milliseconds) {
     // The toolkit's blink cycle that Plasma's programs read.
-    RunScript("var globals = ConfigFile('kdeglobals', 'KDE');\n"
+    TSessionBus bus;
+    if (!ShellRuns(bus)) {
+        return;
+    }
+    RunScript(bus, "var globals = ConfigFile('kdeglobals', 'KDE');\n"
               "globals.writeEntry('CursorBlinkRate', " +
               std::to_string(BlinkCycleMilliseconds(milliseconds)) + ");\n");
 }

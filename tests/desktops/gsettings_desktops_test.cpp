@@ -12,6 +12,9 @@ namespace {
 
 // Each desktop of the family as its installed schemas have it, read back with gsettings.
 struct TFamilyCase {
+    friend void PrintTo(const TFamilyCase& family, std::ostream* out) {
+        *out << family.Desktop->Name;
+    }
     const TGSettingsDesktop* Desktop;
     const char* Background;
     const char* PictureKey;
