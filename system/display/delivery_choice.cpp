@@ -44,7 +44,7 @@ std::string Environment(const char* name) {
 
 // Desktops of the GSettings family that keep their background in GNOME's own schema.
 constexpr const char* kGnomeFamily[] = {"gnome", "gnome-classic", "gnome-flashback", "budgie",
-                                        "unity", "ubuntu", "pantheon"};
+                                        "unity", "ubuntu",        "pantheon"};
 
 std::string DesktopOfName(const std::string& entry) {
     if (std::find(std::begin(kGnomeFamily), std::end(kGnomeFamily), entry) !=

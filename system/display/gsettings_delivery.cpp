@@ -10,6 +10,7 @@
 #include "system/display/png_picture_file.h"
 
 const TGSettingsDesktop kGnomeDesktop = {"gnome",
+                                         "GNOME",
                                          "org.gnome.desktop.background",
                                          "picture-uri",
                                          true,
@@ -17,6 +18,7 @@ const TGSettingsDesktop kGnomeDesktop = {"gnome",
                                          1,
                                          "org.gnome.desktop.interface"};
 const TGSettingsDesktop kCinnamonDesktop = {"cinnamon",
+                                            "Cinnamon",
                                             "org.cinnamon.desktop.background",
                                             "picture-uri",
                                             true,
@@ -24,6 +26,7 @@ const TGSettingsDesktop kCinnamonDesktop = {"cinnamon",
                                             1,
                                             "org.cinnamon.desktop.interface"};
 const TGSettingsDesktop kMateDesktop = {"mate",
+                                        "MATE",
                                         "org.mate.background",
                                         "picture-filename",
                                         false,
@@ -88,8 +91,8 @@ class TSchemaChange {
             return;
         }
         GSettingsSchemaKey* schemaKey = g_settings_schema_get_key(schema_, key);
-        const bool isUnsigned = g_variant_type_equal(g_settings_schema_key_get_value_type(schemaKey),
-                                                     G_VARIANT_TYPE_UINT32);
+        const bool isUnsigned = g_variant_type_equal(
+            g_settings_schema_key_get_value_type(schemaKey), G_VARIANT_TYPE_UINT32);
         g_settings_schema_key_unref(schemaKey);
         Set(key, isUnsigned ? g_variant_new_uint32(static_cast<guint32>(std::max(0, number)))
                             : g_variant_new_int32(number));
@@ -104,7 +107,7 @@ class TSchemaChange {
 }  // namespace
 
 void TGSettingsDelivery::ShowDesktop(const TDesktopScene& scene) {
-    TSchemaChange background(desktop_.Name, desktop_.BackgroundSchema);
+    TSchemaChange background(desktop_.Title, desktop_.BackgroundSchema);
     if (!background.Installed()) {
         return;
     }
@@ -119,19 +122,21 @@ void TGSettingsDelivery::ShowDesktop(const TDesktopScene& scene) {
     background.Set("picture-uri-dark", g_variant_new_string(name.c_str()));
     // Tiled from the origin, or the whole layout laid over all monitors unscaled.
     background.Set("picture-options", g_variant_new_string(tile ? "wallpaper" : "spanned"));
-    background.Set("primary-color", g_variant_new_string(HexColor(RasterPixelOf(scene.Description.Background)).c_str()));
+    background.Set(
+        "primary-color",
+        g_variant_new_string(HexColor(RasterPixelOf(scene.Description.Background)).c_str()));
     background.Set("color-shading-type", g_variant_new_string("solid"));
     background.Set("draw-background", g_variant_new_boolean(TRUE));
     pictures.HandedOver();
 }
 
 void TGSettingsDelivery::SetScreenSaverTimeout(int seconds) {
-    TSchemaChange session(desktop_.Name, desktop_.SessionSchema);
+    TSchemaChange session(desktop_.Title, desktop_.SessionSchema);
     session.SetNumber("idle-delay", DelayInUnits(seconds, desktop_.IdleSecondsPerUnit));
 }
 
 void TGSettingsDelivery::SetCursorBlinkTime(int milliseconds) {
-    TSchemaChange interface(desktop_.Name, desktop_.InterfaceSchema);
+    TSchemaChange interface(desktop_.Title, desktop_.InterfaceSchema);
     interface.Set("cursor-blink", g_variant_new_boolean(TRUE));
     interface.SetNumber("cursor-blink-time", BlinkCycleMilliseconds(milliseconds));
 }

@@ -6,7 +6,8 @@
 
 // Where one desktop of the GSettings family keeps its background, idle delay and caret blink.
 struct TGSettingsDesktop {
-    const char* Name;
+    const char* Name;   // as BACKDROP_DESKTOP names it
+    const char* Title;  // as its users know it
     const char* BackgroundSchema;
     const char* PictureKey;
     bool PictureIsUri;          // a file: URI; otherwise a plain path
@@ -15,7 +16,7 @@ struct TGSettingsDesktop {
     const char* InterfaceSchema;
 };
 
-extern const TGSettingsDesktop kGnomeDesktop;     // GNOME Shell, Budgie, Unity
+extern const TGSettingsDesktop kGnomeDesktop;  // GNOME Shell, Budgie, Unity
 extern const TGSettingsDesktop kCinnamonDesktop;
 extern const TGSettingsDesktop kMateDesktop;
 

@@ -65,7 +65,8 @@ std::string ScriptString(const std::string& text) {
     for (const std::string separator : {"\xE2\x80\xA8", "\xE2\x80\xA9"}) {
         for (std::size_t at = literal.find(separator); at != std::string::npos;
              at = literal.find(separator, at)) {
-            literal.replace(at, separator.size(), separator == "\xE2\x80\xA8" ? "\\u2028" : "\\u2029");
+            literal.replace(at, separator.size(),
+                            separator == "\xE2\x80\xA8" ? "\\u2028" : "\\u2029");
         }
     }
     return literal + "\"";
@@ -149,9 +150,10 @@ void TPlasmaDelivery::SetScreenSaverTimeout(int seconds) {
     if (!ShellRuns(bus)) {
         return;
     }
-    RunScript(bus, "var locker = ConfigFile('kscreenlockerrc', 'Daemon');\n"
+    RunScript(bus,
+              "var locker = ConfigFile('kscreenlockerrc', 'Daemon');\n"
               "locker.writeEntry('Timeout', " +
-              std::to_string(DelayInUnits(seconds, 60)) + ");\n");
+                  std::to_string(DelayInUnits(seconds, 60)) + ");\n");
 }
 
 void TPlasmaDelivery::SetCursorBlinkTime(int milliseconds) {
@@ -160,7 +162,8 @@ void TPlasmaDelivery::SetCursorBlinkTime(int milliseconds) {
     if (!ShellRuns(bus)) {
         return;
     }
-    RunScript(bus, "var globals = ConfigFile('kdeglobals', 'KDE');\n"
+    RunScript(bus,
+              "var globals = ConfigFile('kdeglobals', 'KDE');\n"
               "globals.writeEntry('CursorBlinkRate', " +
-              std::to_string(BlinkCycleMilliseconds(milliseconds)) + ");\n");
+                  std::to_string(BlinkCycleMilliseconds(milliseconds)) + ");\n");
 }

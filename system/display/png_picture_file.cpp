@@ -55,7 +55,8 @@ bool IsPictureName(const std::string& name) {
         return false;
     }
     for (std::size_t i = prefix; i < prefix + 16; ++i) {
-        if (!std::isxdigit(static_cast<unsigned char>(name[i])) || std::isupper(static_cast<unsigned char>(name[i]))) {
+        if (!std::isxdigit(static_cast<unsigned char>(name[i])) ||
+            std::isupper(static_cast<unsigned char>(name[i]))) {
             return false;
         }
     }
@@ -129,8 +130,7 @@ std::string EncodePng(const TRaster& picture) {
     if (picture.Width <= 0 || picture.Height <= 0) {
         return {};
     }
-    GdkPixbuf* pixbuf =
-        gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, picture.Width, picture.Height);
+    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, picture.Width, picture.Height);
     if (!pixbuf) {
         return {};
     }
@@ -204,7 +204,9 @@ TScenePictures::~TScenePictures() {
     }
 }
 
-bool TScenePictures::PatternAlone() const { return scene_.Wallpaper == nullptr; }
+bool TScenePictures::PatternAlone() const {
+    return scene_.Wallpaper == nullptr;
+}
 
 const TRaster& TScenePictures::Composed() {
     if (!composed_) {
@@ -221,7 +223,9 @@ std::optional<TPictureFile> TScenePictures::Tile() {
     return Keep(ComposeDesktop(tile), "tile");
 }
 
-std::optional<TPictureFile> TScenePictures::WholeScreen() { return Keep(Composed(), "screen"); }
+std::optional<TPictureFile> TScenePictures::WholeScreen() {
+    return Keep(Composed(), "screen");
+}
 
 std::optional<TPictureFile> TScenePictures::MonitorPart(std::size_t monitor) {
     if (monitor >= scene_.Monitors.size()) {

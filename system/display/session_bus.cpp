@@ -49,8 +49,7 @@ TSessionBus::~TSessionBus() {
 
 std::optional<TVariantPtr> TSessionBus::Call(const char* service, const char* path,
                                              const char* interface, const char* method,
-                                             GVariant* parameters,
-                                             const GVariantType* replyType) {
+                                             GVariant* parameters, const GVariantType* replyType) {
     if (!connection_) {
         if (parameters && g_variant_is_floating(parameters)) {
             g_variant_unref(g_variant_ref_sink(parameters));
@@ -58,10 +57,9 @@ std::optional<TVariantPtr> TSessionBus::Call(const char* service, const char* pa
         return std::nullopt;
     }
     GError* error = nullptr;
-    GVariant* reply =
-        g_dbus_connection_call_sync(connection_, service, path, interface, method, parameters,
-                                    replyType, G_DBUS_CALL_FLAGS_NONE, kBusCallTimeoutMs,
-                                    nullptr, &error);
+    GVariant* reply = g_dbus_connection_call_sync(connection_, service, path, interface, method,
+                                                  parameters, replyType, G_DBUS_CALL_FLAGS_NONE,
+                                                  kBusCallTimeoutMs, nullptr, &error);
     if (!reply) {
         if (error) {
             // The remote error's own name says more than GLib's wrapping of it.

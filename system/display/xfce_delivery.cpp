@@ -30,10 +30,10 @@ class TXfconf {
     }
 
     bool Set(const char* channel, const std::string& property, GVariant* value) {
-        const bool set = bus_.Call(kService, kPath, kInterface, "SetProperty",
-                                   g_variant_new("(ssv)", channel, property.c_str(), value),
-                                   nullptr)
-                             .has_value();
+        const bool set =
+            bus_.Call(kService, kPath, kInterface, "SetProperty",
+                      g_variant_new("(ssv)", channel, property.c_str(), value), nullptr)
+                .has_value();
         if (!set) {
             ReportDisplayProblem(std::string("Xfce's settings do not take ") + channel + " " +
                                  property + ": " + bus_.Error());
@@ -141,7 +141,8 @@ void TXfceDelivery::ShowDesktop(const TDesktopScene& scene) {
             backdrops.Monitors.push_back("/backdrop/screen0/monitor" + std::to_string(monitor));
         }
     }
-    const int workspaces = std::clamp(xfconf.Integer("xfwm4", "/general/workspace_count", 1), 1, 100);
+    const int workspaces =
+        std::clamp(xfconf.Integer("xfwm4", "/general/workspace_count", 1), 1, 100);
     const int lastWorkspace = std::max(workspaces - 1, backdrops.HighestWorkspace);
 
     TScenePictures pictures(scene);

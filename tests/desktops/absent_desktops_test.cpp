@@ -40,8 +40,8 @@ int Lines(const std::string& text) {
 // A session whose bus is gone: every D-Bus desktop costs one line and leaves no picture.
 TEST(AbsentDesktops, WithoutABusEachDesktopCostsOneLineAndNothingElse) {
     const std::string bus = PrivateSession().BusAddress;
-    setenv("DBUS_SESSION_BUS_ADDRESS",
-           ("unix:path=" + PrivateSession().Root + "/no-bus").c_str(), 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + PrivateSession().Root + "/no-bus").c_str(),
+           1);
     const std::set<std::string> before = PictureFiles();
     for (const char* name : {"xfce", "plasma", "portal"}) {
         const std::unique_ptr<TDesktopDelivery> delivery = MakeDesktopDelivery(name);
@@ -55,6 +55,7 @@ TEST(AbsentDesktops, WithoutABusEachDesktopCostsOneLineAndNothingElse) {
 
 TEST(AbsentDesktops, ADesktopWhoseSchemasAreNotInstalledIsPassedOverWithALineEach) {
     const TGSettingsDesktop absent = {"absent",
+                                      "Absent",
                                       "org.example.absent.background",
                                       "picture-uri",
                                       true,

@@ -10,8 +10,12 @@ struct TChoiceCase {
     std::vector<std::string> Chosen;
 };
 
-TDesktopEnvironment OnX(const char* desktop) { return {"", desktop, false, true, false}; }
-TDesktopEnvironment OnWayland(const char* desktop) { return {"", desktop, true, true, false}; }
+TDesktopEnvironment OnX(const char* desktop) {
+    return {"", desktop, false, true, false};
+}
+TDesktopEnvironment OnWayland(const char* desktop) {
+    return {"", desktop, true, true, false};
+}
 
 const TChoiceCase kChoices[] = {
     {"a plain window manager", OnX(""), {"x11"}},
@@ -28,7 +32,8 @@ const TChoiceCase kChoices[] = {
     {"Wayland without XWayland", {"", "Hyprland", true, false, false}, {"portal"}},
     {"the override wins", {"gnome, XFCE,gnome", "KDE", true, true, false}, {"gnome", "xfce"}},
     {"offscreen reaches nothing of itself", {"", "GNOME", false, false, true}, {}},
-    {"offscreen reaches what the override names", {"plasma", "GNOME", false, false, true},
+    {"offscreen reaches what the override names",
+     {"plasma", "GNOME", false, false, true},
      {"plasma"}},
     {"an empty override is none", {" , ", "MATE", false, true, false}, {"x11", "mate"}},
 };

@@ -15,9 +15,7 @@ const std::string kShellPath = "/PlasmaShell";
 // shell of two desktops on the scene's two monitors, under node.
 class PlasmaDesktop : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        StartMock(kShell, kShellPath, "org.kde.PlasmaShell");
-    }
+    static void SetUpTestSuite() { StartMock(kShell, kShellPath, "org.kde.PlasmaShell"); }
     void SetUp() override {
         MockControl(kShell, kShellPath, "AddMethod",
                     g_variant_new("(sssss)", "", "evaluateScript", "s", "", ""));
@@ -51,7 +49,9 @@ std::string Field(const std::string& json, const std::string& key, std::size_t f
     return json.substr(start, json.find_first_of(",}", start) - start);
 }
 
-std::string Unquote(const std::string& text) { return text.substr(1, text.size() - 2); }
+std::string Unquote(const std::string& text) {
+    return text.substr(1, text.size() - 2);
+}
 
 TEST_F(PlasmaDesktop, APatternAloneIsTiledOnEveryDesktopOverTheColour) {
     TPlasmaDelivery delivery;

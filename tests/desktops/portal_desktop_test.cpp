@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "system/display/portal_delivery.h"
 #include "system/display/picture_decoder.h"
+#include "system/display/portal_delivery.h"
 #include "tests/desktops/private_session.h"
 #include "tests/desktops/scenes.h"
 

@@ -60,10 +60,10 @@ class TPrivateSessionEnvironment : public testing::Environment {
         GPid pid = 0;
         gint output = -1;
         GError* error = nullptr;
-        ASSERT_TRUE(g_spawn_async_with_pipes(nullptr, ArgvOf(argv).data(), nullptr,
-                                             static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
-                                             nullptr, nullptr, &pid, nullptr, &output, nullptr,
-                                             &error))
+        ASSERT_TRUE(g_spawn_async_with_pipes(
+            nullptr, ArgvOf(argv).data(), nullptr,
+            static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
+            nullptr, &pid, nullptr, &output, nullptr, &error))
             << (error ? error->message : "");
         started.push_back(pid);
         FILE* lines = fdopen(output, "r");
@@ -81,7 +81,9 @@ const auto* const registered = testing::AddGlobalTestEnvironment(new TPrivateSes
 
 }  // namespace
 
-const TPrivateSession& PrivateSession() { return session; }
+const TPrivateSession& PrivateSession() {
+    return session;
+}
 
 std::string RunCommand(const std::vector<std::string>& argv) {
     gchar* output = nullptr;
@@ -104,15 +106,15 @@ std::string RunCommand(const std::vector<std::string>& argv) {
 }
 
 void StartMock(const std::string& service, const std::string& path, const std::string& interface) {
-    std::vector<std::string> argv = {"/usr/bin/python3", "-m", "dbusmock", "--session", service, path,
-                                     interface};
+    std::vector<std::string> argv = {
+        "/usr/bin/python3", "-m", "dbusmock", "--session", service, path, interface};
     GPid pid = 0;
     GError* error = nullptr;
-    ASSERT_TRUE(g_spawn_async(nullptr, ArgvOf(argv).data(), nullptr,
-                              static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH |
-                                                       G_SPAWN_DO_NOT_REAP_CHILD |
-                                                       G_SPAWN_STDOUT_TO_DEV_NULL),
-                              nullptr, nullptr, &pid, &error))
+    ASSERT_TRUE(
+        g_spawn_async(nullptr, ArgvOf(argv).data(), nullptr,
+                      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
+                                               G_SPAWN_STDOUT_TO_DEV_NULL),
+                      nullptr, nullptr, &pid, &error))
         << (error ? error->message : "");
     started.push_back(pid);
     // Returns once the mock owns its name on the bus.

@@ -38,7 +38,9 @@ TCentredScene::TCentredScene() {
 
 namespace {
 
-std::uint32_t PixelAt(const TRaster& picture, int x, int y) { return picture.At(x, y) & 0xFFFFFF; }
+std::uint32_t PixelAt(const TRaster& picture, int x, int y) {
+    return picture.At(x, y) & 0xFFFFFF;
+}
 
 // The wallpaper's 20 x 10 pixels centred in the area (left, top, width, height), nothing of it
 // one pixel outside.

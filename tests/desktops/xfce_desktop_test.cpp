@@ -19,8 +19,8 @@ class XfceDesktop : public testing::Test {
         for (const char* property : {"/backdrop/screen0/monitorVirtual-1/workspace0/last-image",
                                      "/backdrop/screen0/monitorVirtual-2/workspace0/last-image",
                                      "/backdrop/screen0/monitorVirtual-2/workspace1/last-image"}) {
-            RunCommand({"xfconf-query", "-c", "xfce4-desktop", "-p", property, "-n", "-t",
-                        "string", "-s", "/usr/share/backgrounds/xfce/old.png"});
+            RunCommand({"xfconf-query", "-c", "xfce4-desktop", "-p", property, "-n", "-t", "string",
+                        "-s", "/usr/share/backgrounds/xfce/old.png"});
         }
         RunCommand({"xfconf-query", "-c", "xfwm4", "-p", "/general/workspace_count", "-n", "-t",
                     "int", "-s", "3"});
@@ -79,14 +79,13 @@ TEST(XfceBackdrops, MonitorsAndWorkspacesAreFoundInTheDesktopsOwnProperties) {
         "/backdrop/screen0/monitorHDMI-1/workspace3/image-style",
         "/backdrop/screen0/monitoreDP-1/workspace1/rgba1",
         "/backdrop/single-workspace-mode",
-        "/backdrop/screen0/monitorDP-2",         // no workspace: not a backdrop
+        "/backdrop/screen0/monitorDP-2",                     // no workspace: not a backdrop
         "/backdrop/screen0/monitorX/workspaceZ/last-image",  // a monitor, no number
         "/desktop-icons/style",
     });
-    EXPECT_EQ(found.Monitors,
-              (std::vector<std::string>{"/backdrop/screen0/monitorHDMI-1",
-                                        "/backdrop/screen0/monitoreDP-1",
-                                        "/backdrop/screen0/monitorX"}));
+    EXPECT_EQ(found.Monitors, (std::vector<std::string>{"/backdrop/screen0/monitorHDMI-1",
+                                                        "/backdrop/screen0/monitoreDP-1",
+                                                        "/backdrop/screen0/monitorX"}));
     EXPECT_EQ(found.HighestWorkspace, 3);
 }
 
