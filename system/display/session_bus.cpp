@@ -51,6 +51,7 @@ std::optional<TVariantPtr> TSessionBus::Call(const char* service, const char* pa
                                              const char* interface, const char* method,
                                              GVariant* parameters, const GVariantType* replyType) {
     if (!connection_) {
+        unanswered_ = true;
         if (parameters && g_variant_is_floating(parameters)) {
             g_variant_unref(g_variant_ref_sink(parameters));
         }
@@ -60,7 +61,13 @@ std::optional<TVariantPtr> TSessionBus::Call(const char* service, const char* pa
     GVariant* reply = g_dbus_connection_call_sync(connection_, service, path, interface, method,
                                                   parameters, replyType, G_DBUS_CALL_FLAGS_NONE,
                                                   kBusCallTimeoutMs, nullptr, &error);
+    unanswered_ = false;
     if (!reply) {
+        unanswered_ = !error || g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ||
+                      g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY) ||
+                      g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMEOUT) ||
+                      g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
+                      g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER);
         if (error) {
             // The remote error's own name says more than GLib's wrapping of it.
             g_dbus_error_strip_remote_error(error);

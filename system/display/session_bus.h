@@ -31,6 +31,9 @@ class TSessionBus {
 
     bool Connected() const { return connection_ != nullptr; }
     const std::string& Error() const { return error_; }
+    // The last call failed because nobody answered (no such service, or not within the wait),
+    // not because the service refused it.
+    bool Unanswered() const { return unanswered_; }
     GDBusConnection* Connection() const { return connection_; }
 
     // One method call with the bounded wait. `parameters` is consumed when floating. Nothing
@@ -42,6 +45,7 @@ class TSessionBus {
   private:
     GDBusConnection* connection_ = nullptr;
     std::string error_;
+    bool unanswered_ = false;
 };
 
 // The address of the session bus, or empty when there is none. Never "autolaunch:": a program

@@ -41,13 +41,18 @@ class TXfconf {
         return set;
     }
 
-    // Every property name under `base`; none when there are none or the service is silent.
-    std::vector<std::string> Names(const char* channel, const char* base) {
+    // Every property name under `base`; none when there are none. Nothing when nobody answers:
+    // a service that did not answer this will not answer the rest.
+    std::optional<std::vector<std::string>> Names(const char* channel, const char* base) {
         std::vector<std::string> names;
         const std::optional<TVariantPtr> reply =
             bus_.Call(kService, kPath, kInterface, "GetAllProperties",
                       g_variant_new("(ss)", channel, base), G_VARIANT_TYPE("(a{sv})"));
         if (!reply) {
+            if (bus_.Unanswered()) {
+                ReportDisplayProblem("Xfce's settings do not answer: " + bus_.Error());
+                return std::nullopt;
+            }
             return names;
         }
         GVariantIter* entries = nullptr;
@@ -133,7 +138,12 @@ void TXfceDelivery::ShowDesktop(const TDesktopScene& scene) {
     if (!xfconf.Reachable()) {
         return;
     }
-    TXfceBackdrops backdrops = FindXfceBackdrops(xfconf.Names("xfce4-desktop", "/backdrop"));
+    const std::optional<std::vector<std::string>> written =
+        xfconf.Names("xfce4-desktop", "/backdrop");
+    if (!written) {
+        return;
+    }
+    TXfceBackdrops backdrops = FindXfceBackdrops(*written);
     if (backdrops.Monitors.empty()) {
         // The desktop has written nothing yet: monitors by number, as it reads them then.
         const std::size_t count = std::max<std::size_t>(1, scene.Monitors.size());

@@ -104,6 +104,19 @@ TEST_F(PlasmaDesktop, AShellThatRefusesCostsOneLine) {
     EXPECT_NE(lines.find("scripting is locked"), std::string::npos) << lines;
 }
 
+// Last of the suite: the mock is busy for a moment after the delivery has given up on it.
+TEST_F(PlasmaDesktop, AShellThatDoesNotAnswerCostsOneLineAfterTheBoundedWait) {
+    MockControl(
+        kShell, kShellPath, "AddMethod",
+        g_variant_new("(sssss)", "", "evaluateScript", "s", "", "import time; time.sleep(2.5)"));
+    TPlasmaDelivery delivery;
+    testing::internal::CaptureStderr();
+    delivery.ShowDesktop(PatternScene());
+    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+    EXPECT_NE(lines.find("Plasma shell"), std::string::npos) << lines;
+}
+
 TEST(PlasmaScript, TextsCannotEndTheirLiteral) {
     const std::string hostile = "/home/a\"b\\c\n');evil();('\xE2\x80\xA8";
     EXPECT_EQ(ScriptString(hostile), "\"/home/a\\\"b\\\\c\\x0a');evil();('\\u2028\"");
