@@ -205,7 +205,10 @@ TScenePictures::~TScenePictures() {
 }
 
 bool TScenePictures::PatternAlone() const {
-    return scene_.Wallpaper == nullptr;
+    return scene_.Wallpaper == nullptr &&
+           std::all_of(scene_.Monitors.begin(), scene_.Monitors.end(), [](const TMonitor& monitor) {
+               return monitor.X % kTileSize == 0 && monitor.Y % kTileSize == 0;
+           });
 }
 
 const TRaster& TScenePictures::Composed() {

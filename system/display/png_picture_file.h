@@ -25,9 +25,10 @@ class TScenePictures {
     TScenePictures(const TScenePictures&) = delete;
     TScenePictures& operator=(const TScenePictures&) = delete;
 
-    // The colour and pattern alone, no wallpaper: one 8 x 8 tile stands for the whole screen.
+    // The colour and pattern alone, no wallpaper, on monitors that each begin on a whole tile:
+    // one 8 x 8 tile, which the desktops tile from each monitor's corner, shows the whole screen.
     bool PatternAlone() const;
-    // That tile, to be tiled from the screen's origin.
+    // That tile, to be tiled from each monitor's corner.
     std::optional<TPictureFile> Tile();
     // The whole layout, ScreenWidth x ScreenHeight, to be shown unscaled across all monitors.
     std::optional<TPictureFile> WholeScreen();

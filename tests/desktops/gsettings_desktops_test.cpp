@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "system/display/gsettings_delivery.h"
+#include "system/display/picture_decoder.h"
 #include "system/display/png_picture_file.h"
 #include "tests/desktops/private_session.h"
 #include "tests/desktops/scenes.h"
@@ -61,6 +62,24 @@ TEST_P(GSettingsDesktops, APatternAloneIsGivenAsOneTileTiledOverTheColour) {
         EXPECT_EQ(Get(family.Background, "picture-uri-dark"),
                   Get(family.Background, "picture-uri"));
     }
+}
+
+// The desktops tile from each monitor's corner; the pattern runs on from the screen's origin.
+TEST_P(GSettingsDesktops, APatternOnAMonitorBeginningMidTileIsGivenAsTheWholeLayout) {
+    const TFamilyCase& family = GetParam();
+    TGSettingsDelivery delivery(*family.Desktop);
+    TDesktopScene scene = PatternScene();
+    scene.ScreenWidth = 1366 + 1024;
+    scene.Monitors = {{0, 0, 1366, 768}, {1366, 0, 1024, 768}};
+    delivery.ShowDesktop(scene);
+
+    EXPECT_EQ(Get(family.Background, "picture-options"), "'spanned'");
+    const std::optional<TRaster> picture = DecodePicture(PictureNamed());
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->Width, 1366 + 1024);
+    // The second monitor begins at column 6 of the pattern's top row, 129: clear, then set.
+    EXPECT_EQ(picture->At(1366, 0) & 0xFFFFFF, kDesktopPixel);
+    EXPECT_EQ(picture->At(1367, 0) & 0xFFFFFF, 0u);
 }
 
 TEST_P(GSettingsDesktops, ACentredWallpaperOnTwoMonitorsIsCentredOnEach) {
