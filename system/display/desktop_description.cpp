@@ -35,8 +35,8 @@ TColor ParseBackgroundColor(std::string_view text) {
     int red = 0;
     int green = 0;
     int blue = 0;
-    if (!ReadComponent(text, red) || text.empty() || !ReadComponent(text, green) ||
-        text.empty() || !ReadComponent(text, blue)) {
+    if (!ReadComponent(text, red) || text.empty() || !ReadComponent(text, green) || text.empty() ||
+        !ReadComponent(text, blue)) {
         return kDefaultBackground;
     }
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -95,7 +95,8 @@ TDesktopDescription ReadDesktopDescription() {
         ParseBackgroundColor(ReadProfileText(*winIni, kColorsSection, kBackgroundKey, ""));
     description.Pattern =
         ParsePattern(ReadProfileText(*winIni, kDesktopSection, kPatternKey, kNoneMarker));
-    description.WallpaperName = ReadProfileText(*winIni, kDesktopSection, kWallpaperKey, kNoneMarker);
+    description.WallpaperName =
+        ReadProfileText(*winIni, kDesktopSection, kWallpaperKey, kNoneMarker);
     description.WallpaperPath = FindWallpaper(description.WallpaperName);
     description.Tiled = ReadProfileInteger(*winIni, kDesktopSection, kTileWallPaperKey, 0) >= 1;
     return description;

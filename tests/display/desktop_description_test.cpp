@@ -20,17 +20,18 @@ TEST_P(BackgroundColour, ReadsThreeNumbersOrIsTheDefault) {
         << "\"" << GetParam().text << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, BackgroundColour,
-    testing::Values(ColourCase{"0 0 255", 0x00FF0000}, ColourCase{"255 128 0", 0x000080FF},
-                    ColourCase{"  12\t34  56 ", 0x0038220C}, ColourCase{"0 0 0", 0},
-                    ColourCase{"", kDefaultBackground}, ColourCase{"1 2", kDefaultBackground},
-                    ColourCase{"1 2 3 4", kDefaultBackground},
-                    ColourCase{"256 0 0", kDefaultBackground},
-                    ColourCase{"-1 0 0", kDefaultBackground},
-                    ColourCase{"1,2,3", kDefaultBackground},
-                    ColourCase{"red green blue", kDefaultBackground},
-                    ColourCase{"1 2 3x", kDefaultBackground}));
+INSTANTIATE_TEST_SUITE_P(Values, BackgroundColour,
+                         testing::Values(ColourCase{"0 0 255", 0x00FF0000},
+                                         ColourCase{"255 128 0", 0x000080FF},
+                                         ColourCase{"  12\t34  56 ", 0x0038220C},
+                                         ColourCase{"0 0 0", 0}, ColourCase{"", kDefaultBackground},
+                                         ColourCase{"1 2", kDefaultBackground},
+                                         ColourCase{"1 2 3 4", kDefaultBackground},
+                                         ColourCase{"256 0 0", kDefaultBackground},
+                                         ColourCase{"-1 0 0", kDefaultBackground},
+                                         ColourCase{"1,2,3", kDefaultBackground},
+                                         ColourCase{"red green blue", kDefaultBackground},
+                                         ColourCase{"1 2 3x", kDefaultBackground}));
 
 TEST(DesktopPattern, AReadableValueGivesItsCellsAndAnythingElseNone) {
     const std::optional<TPatternGrid> gems = ParsePattern("16 56 124 56 16 0 0 0");
