@@ -83,9 +83,21 @@ TEST(DesktopWallpaper, IsFoundInTheCurrentDirectoryThenInTheProfileDirectory) {
     std::filesystem::remove(elsewhere / "profile.bmp");
     EXPECT_EQ(FindWallpaper("profile.bmp"), (dir.Path() / "profile.bmp").string());
     EXPECT_EQ(FindWallpaper((elsewhere / "here.bmp").string()), (elsewhere / "here.bmp").string());
-    for (const char* none : {"(None)", "", "missing.bmp", "folder.bmp"}) {
+    for (const char* none : {"(None)", "", "missing.bmp", "folder.bmp", "C:\\WINDOWS\\"}) {
         EXPECT_EQ(FindWallpaper(none), "") << none;
     }
 }
 
 }  // namespace
+
+TEST(DesktopWallpaper, ANameAsASixteenBitSystemWroteItIsFoundByItsLastPartInAnyCase) {
+    TempWindowsDir dir;
+    dir.Write("TILES.BMP", "x");
+    dir.Write("Rings.bmp", "x");
+    EXPECT_EQ(FindWallpaper("tiles.bmp"), "TILES.BMP");
+    EXPECT_EQ(FindWallpaper("C:\\WINDOWS\\RINGS.BMP"), "Rings.bmp");
+    const std::filesystem::path elsewhere = dir.Path() / "elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::current_path(elsewhere);
+    EXPECT_EQ(FindWallpaper("c:tiles.bmp"), (dir.Path() / "TILES.BMP").string());
+}
