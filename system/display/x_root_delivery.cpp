@@ -145,10 +145,19 @@ void FreePreviousPixmap(const TXConnection& x, xcb_window_t root, xcb_atom_t roo
                         xcb_atom_t setRootPixmap) {
     const std::optional<xcb_pixmap_t> shown = PixmapProperty(x, root, rootPixmap);
     const std::optional<xcb_pixmap_t> set = PixmapProperty(x, root, setRootPixmap);
-    if (shown && set && *shown == *set && *shown != XCB_NONE) {
-        // Already gone (one client may have left pixmaps on several screens): nothing to free.
-        TReply<xcb_generic_error_t> ignored(
-            xcb_request_check(x.Get(), xcb_kill_client_checked(x.Get(), *shown)));
+    if (!shown || !set || *shown != *set || *shown == XCB_NONE) {
+        return;
+    }
+    // A pixmap already gone (one client may have left pixmaps on several screens) is not
+    // followed to a client that may now hold its number's range.
+    xcb_connection_t* connection = x.Get();
+    xcb_generic_error_t* gone = nullptr;
+    const TReply<xcb_get_geometry_reply_t> exists(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, *shown), &gone));
+    std::free(gone);
+    if (exists) {
+        const TReply<xcb_generic_error_t> ignored(
+            xcb_request_check(connection, xcb_kill_client_checked(connection, *shown)));
     }
 }
 
