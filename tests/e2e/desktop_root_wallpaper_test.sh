@@ -16,8 +16,10 @@ readonly red=FF0000 lime=00FF00 blue=0000FF yellow=FFFF00 teal=008080
 e2e_start_session
 command -v xrandr >/dev/null || e2e_fail "xrandr is missing (x11-xserver-utils)"
 command -v convert >/dev/null || e2e_fail "convert is missing (imagemagick)"
-xrandr --setmonitor LEFT 800/211x600/158+0+0 none &&
-    xrandr --setmonitor RIGHT 800/211x600/158+800+0 none || e2e_fail "cannot set the monitors"
+if ! xrandr --setmonitor LEFT 800/211x600/158+0+0 none ||
+    ! xrandr --setmonitor RIGHT 800/211x600/158+800+0 none; then
+    e2e_fail "cannot set the monitors"
+fi
 e2e_note "$(xrandr --listmonitors | tr '\n' ';')"
 
 e2e_fresh_windows_dir windows
