@@ -55,9 +55,9 @@ for monitor_left in 0 800; do
     points=("$left" "$top" "$right" "$top" "$left" "$bottom" "$right" "$bottom"
         $((left - 1)) "$top" "$left" $((top - 1)) $((right + 1)) "$bottom" "$right" $((bottom + 1))
         $((left + 31)) $((top + 23)) $((left + 32)) $((top + 24)))
-    expected="$red $lime $blue $yellow $teal $teal $teal $teal $red $yellow "
+    centred="$red $lime $blue $yellow $teal $teal $teal $teal $red $yellow "
     e2e_expect_eq "centred on the monitor at x $monitor_left" \
-        "$(e2e_root_pixels "${points[@]}" | tr '\n' ' ')" "$expected"
+        "$(e2e_root_pixels "${points[@]}" | tr '\n' ' ')" "$centred"
 done
 e2e_expect_eq "no copy across the monitors' union" \
     "$(e2e_root_pixels 799 300 800 300 | tr '\n' ' ')" "$teal $teal "
