@@ -18,24 +18,70 @@ std::string SessionBusAddress() {
     return {};
 }
 
+namespace {
+
+struct TConnecting {
+    GDBusConnection* Connection = nullptr;
+    GError* Error = nullptr;
+    bool Done = false;
+};
+
+void Connected(GObject* /*source*/, GAsyncResult* result, gpointer data) {
+    auto* connecting = static_cast<TConnecting*>(data);
+    connecting->Connection = g_dbus_connection_new_for_address_finish(result, &connecting->Error);
+    connecting->Done = true;
+}
+
+gboolean GiveUp(gpointer cancellable) {
+    g_cancellable_cancel(static_cast<GCancellable*>(cancellable));
+    return G_SOURCE_REMOVE;
+}
+
+// Connects and authenticates within the bounded wait: a bus that accepts the connection and then
+// says nothing (a stopped daemon) must not hold the program.
+GDBusConnection* ConnectWithin(const std::string& address, int milliseconds, std::string& error) {
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    GCancellable* cancellable = g_cancellable_new();
+    TConnecting connecting;
+    g_dbus_connection_new_for_address(
+        address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, cancellable, Connected, &connecting);
+    GSource* timeout = g_timeout_source_new(static_cast<guint>(milliseconds));
+    g_source_set_callback(timeout, GiveUp, cancellable, nullptr);
+    g_source_attach(timeout, context);
+    while (!connecting.Done) {
+        g_main_context_iteration(context, TRUE);
+    }
+    g_source_destroy(timeout);
+    g_source_unref(timeout);
+    const bool gaveUp = g_cancellable_is_cancelled(cancellable);
+    g_object_unref(cancellable);
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    if (!connecting.Connection) {
+        error = gaveUp ? "the session bus does not answer"
+                       : (connecting.Error ? connecting.Error->message
+                                           : "the session bus cannot be reached");
+    }
+    g_clear_error(&connecting.Error);
+    return connecting.Connection;
+}
+
+}  // namespace
+
 TSessionBus::TSessionBus() {
     const std::string address = SessionBusAddress();
     if (address.empty()) {
         error_ = "there is no session bus";
         return;
     }
-    GError* error = nullptr;
-    connection_ = g_dbus_connection_new_for_address_sync(
-        address.c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    if (!connection_) {
-        error_ = error ? error->message : "the session bus cannot be reached";
-        g_clear_error(&error);
-        return;
+    connection_ = ConnectWithin(address, kBusCallTimeoutMs, error_);
+    if (connection_) {
+        g_dbus_connection_set_exit_on_close(connection_, FALSE);
     }
-    g_dbus_connection_set_exit_on_close(connection_, FALSE);
 }
 
 TSessionBus::~TSessionBus() {

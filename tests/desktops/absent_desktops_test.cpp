@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -8,6 +12,7 @@
 #include "system/display/delivery_choice.h"
 #include "system/display/gsettings_delivery.h"
 #include "system/display/png_picture_file.h"
+#include "system/display/xfce_delivery.h"
 #include "tests/desktops/private_session.h"
 #include "tests/desktops/scenes.h"
 
@@ -51,6 +56,30 @@ TEST(AbsentDesktops, WithoutABusEachDesktopCostsOneLineAndNothingElse) {
     }
     EXPECT_EQ(PictureFiles(), before);
     setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
+}
+
+// A bus that takes the connection and then says nothing, as a stopped bus daemon does: the kernel
+// queues the connection, nobody reads it.
+TEST(AbsentDesktops, ABusThatNeverAnswersCostsOneLineAfterTheBoundedWait) {
+    const std::string socketPath = PrivateSession().Root + "/silent-bus";
+    const int silent = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(silent, 8), 0);
+    const std::string bus = PrivateSession().BusAddress;
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socketPath).c_str(), 1);
+
+    TXfceDelivery delivery;
+    testing::internal::CaptureStderr();
+    delivery.ShowDesktop(PatternScene());
+    const std::string lines = testing::internal::GetCapturedStderr();
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
+    close(silent);
+    EXPECT_EQ(Lines(lines), 1) << lines;
+    EXPECT_NE(lines.find("does not answer"), std::string::npos) << lines;
 }
 
 TEST(AbsentDesktops, ADesktopWhoseSchemasAreNotInstalledIsPassedOverWithALineEach) {
