@@ -1,9 +1,11 @@
 // patternpad: the pattern editor as a program of its own.
 #include "editor/form2.h"
 #include "platform/ui/application.h"
+#include "system/display/display.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
+    StartDisplay(DisplayStartOf(application.PlatformName(), application.Screens()));
     // No title is set: the error report is captioned with the program's own name.
     TForm2 form2(TEditorHost::StandaloneProgram);
     Form2 = &form2;
