@@ -37,7 +37,7 @@ xcb_timestamp_t ServerTime(const TXConnection& x, xcb_window_t window) {
 xcb_window_t Owner(const TXConnection& x, xcb_atom_t selection) {
     const TReply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
         x.Get(), xcb_get_selection_owner(x.Get(), selection), nullptr));
-    return reply ? reply->owner : XCB_WINDOW_NONE;
+    return reply ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
 }
 
 }  // namespace
