@@ -92,9 +92,12 @@ class TSession {
           saverRunner_(children_, kSaverGrace, kSaverKillAfter),
           changes_(kBurstQuiet, kBurstLongest),
           watch_(FollowedDirectories()) {
+        saverEvents_.ShowOwnSaver(SaverCommandLine(settings_.ScreenSaver).has_value());
+        // The painted desktop is the sign that the session is in force: everything above is
+        // in place on the server before the paint's own connection sets it.
+        x_.Sync();
         StartDisplay({});
         RestoreAtLogin(settings_.ScreenSaveTimeOut, settings_.CursorBlinkRate);
-        saverEvents_.ShowOwnSaver(SaverCommandLine(settings_.ScreenSaver).has_value());
     }
 
     int Run() {
