@@ -72,7 +72,7 @@ e2e_start_session() {
 
     # Xvfb writes the display number it chose to the FIFO once it accepts connections.
     mkfifo "$E2E_ROOT/display" "$E2E_ROOT/wm-ready"
-    timeout "$E2E_LIFETIME" Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp \
+    timeout "$E2E_LIFETIME" Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -dpi 96 -nolisten tcp \
         3>"$E2E_ROOT/display" >"$E2E_ROOT/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     local display="" ready="" fifo
