@@ -85,7 +85,38 @@ void DrawPicture(TRaster& desktop, const TRaster& picture, bool opaque, int left
     }
 }
 
+bool SamePlace(const TMonitor& a, const TMonitor& b) {
+    return a.X == b.X && a.Y == b.Y && a.Width == b.Width && a.Height == b.Height;
+}
+
+bool Contains(const TMonitor& outer, const TMonitor& inner) {
+    return outer.X <= inner.X && outer.Y <= inner.Y &&
+           inner.X + inner.Width <= outer.X + outer.Width &&
+           inner.Y + inner.Height <= outer.Y + outer.Height;
+}
+
 }  // namespace
+
+std::vector<TMonitor> DistinctMonitors(const std::vector<TMonitor>& monitors) {
+    std::vector<TMonitor> distinct;
+    for (const TMonitor& monitor : monitors) {
+        if (std::none_of(distinct.begin(), distinct.end(),
+                         [&](const TMonitor& kept) { return SamePlace(kept, monitor); })) {
+            distinct.push_back(monitor);
+        }
+    }
+    std::vector<TMonitor> kept;
+    for (const TMonitor& monitor : distinct) {
+        const bool spansOthers =
+            std::any_of(distinct.begin(), distinct.end(), [&](const TMonitor& other) {
+                return !SamePlace(other, monitor) && Contains(monitor, other);
+            });
+        if (!spansOthers) {
+            kept.push_back(monitor);
+        }
+    }
+    return kept;
+}
 
 std::uint32_t RasterPixelOf(TColor rgb) {
     const auto value = static_cast<std::uint32_t>(rgb);
@@ -112,7 +143,7 @@ TRaster ComposeDesktop(const TDesktopScene& scene) {
         }
         return desktop;
     }
-    std::vector<TMonitor> monitors = scene.Monitors;
+    std::vector<TMonitor> monitors = DistinctMonitors(scene.Monitors);
     if (monitors.empty()) {
         monitors.push_back({0, 0, desktop.Width, desktop.Height});
     }

@@ -66,22 +66,22 @@ std::uint32_t ServerPixel(std::uint32_t rgb, const TPixelFormat& format) {
            IntoMask(rgb & 0xFF, format.BlueMask);
 }
 
+// True when the server takes a raster's rows as they are: 32 bits, 8 a channel, host order.
+bool TakesRasterRows(const TPixelFormat& format) {
+    return format.BitsPerPixel == 32 && format.RedMask == 0xFF0000 &&
+           format.GreenMask == 0xFF00 && format.BlueMask == 0xFF &&
+           format.MostSignificantFirst == (std::endian::native == std::endian::big);
+}
+
 // Rows `first` to `first + count` of the picture as image bytes in the server's layout.
 std::vector<std::uint8_t> ImageRows(const TRaster& picture, int first, int count,
                                     const TPixelFormat& format, std::size_t stride) {
     std::vector<std::uint8_t> bytes(stride * static_cast<std::size_t>(count));
     const int bytesPerPixel = format.BitsPerPixel / 8;
-    const bool identity = format.RedMask == 0xFF0000 && format.GreenMask == 0xFF00 &&
-                          format.BlueMask == 0xFF && bytesPerPixel == 4 &&
-                          format.MostSignificantFirst == (std::endian::native == std::endian::big);
     for (int row = 0; row < count; ++row) {
-        const std::uint32_t* source = picture.Pixels.data() +
-                                      static_cast<std::size_t>(first + row) * picture.Width;
+        const std::uint32_t* source =
+            picture.Pixels.data() + static_cast<std::size_t>(first + row) * picture.Width;
         std::uint8_t* target = bytes.data() + static_cast<std::size_t>(row) * stride;
-        if (identity) {
-            std::memcpy(target, source, static_cast<std::size_t>(picture.Width) * 4);
-            continue;
-        }
         for (int x = 0; x < picture.Width; ++x, target += bytesPerPixel) {
             const std::uint32_t pixel = ServerPixel(source[x], format);
             for (int b = 0; b < bytesPerPixel; ++b) {
@@ -103,13 +103,24 @@ void PutPicture(xcb_connection_t* connection, xcb_pixmap_t pixmap, xcb_gcontext_
         static_cast<std::size_t>(xcb_get_maximum_request_length(connection)) * 4 - 64;
     const int rowsPerRequest =
         static_cast<int>(std::clamp<std::size_t>(maximumBytes / stride, 1, 65535));
+    // 32-bit rows need no padding, so the raster's own rows go out without a copy.
+    const bool asIs = TakesRasterRows(format);
     for (int first = 0; first < picture.Height; first += rowsPerRequest) {
         const int count = std::min(rowsPerRequest, picture.Height - first);
-        const std::vector<std::uint8_t> bytes = ImageRows(picture, first, count, format, stride);
+        std::vector<std::uint8_t> converted;
+        const std::uint8_t* bytes = nullptr;
+        if (asIs) {
+            bytes = reinterpret_cast<const std::uint8_t*>(picture.Pixels.data() +
+                                                          static_cast<std::size_t>(first) *
+                                                              static_cast<std::size_t>(picture.Width));
+        } else {
+            converted = ImageRows(picture, first, count, format, stride);
+            bytes = converted.data();
+        }
         xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc,
                       static_cast<std::uint16_t>(picture.Width), static_cast<std::uint16_t>(count),
                       0, static_cast<std::int16_t>(first), 0, format.Depth,
-                      static_cast<std::uint32_t>(bytes.size()), bytes.data());
+                      static_cast<std::uint32_t>(stride * static_cast<std::size_t>(count)), bytes);
     }
 }
 
