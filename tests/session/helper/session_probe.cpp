@@ -4,6 +4,8 @@
 //   session_probe saver               the server's saver: "on" or "off", and whether it shows a
 //                                     client's window ("external") or its own blank
 //   session_probe resources           the server's resources of every client, by kind
+//   session_probe root-changes        "ready", then a line with the pixmap for every change of
+//                                     the root's _XROOTPMAP_ID, until the display goes
 #include <xcb/res.h>
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
@@ -126,11 +128,37 @@ int ProbeResources(xcb_connection_t* c) {
     return 0;
 }
 
+int ProbeRootChanges(xcb_connection_t* c, xcb_window_t root) {
+    // Made here if need be, so that it can be watched before anyone has set it.
+    const xcb_atom_t property = Atom(c, "_XROOTPMAP_ID");
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    auto sync = Take(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    std::cout << "ready" << std::endl;
+    while (auto event = Take(xcb_wait_for_event(c))) {
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+            continue;
+        }
+        const auto* notice = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+        if (notice->atom != property) {
+            continue;
+        }
+        auto reply = Take(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, root, property, XCB_ATOM_PIXMAP, 0, 1), nullptr));
+        std::uint32_t pixmap = 0;
+        if (reply && xcb_get_property_value_length(reply.get()) == 4) {
+            std::memcpy(&pixmap, xcb_get_property_value(reply.get()), 4);
+        }
+        std::cout << "painted " << pixmap << std::endl;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: session_probe blink-time [VALUE] | saver | resources\n";
+        std::cerr << "usage: session_probe blink-time [VALUE] | saver | resources | root-changes\n";
         return 2;
     }
     int screenNumber = 0;
@@ -148,6 +176,8 @@ int main(int argc, char** argv) {
         status = ProbeSaver(c, screen->root);
     } else if (command == "resources") {
         status = ProbeResources(c);
+    } else if (command == "root-changes") {
+        status = ProbeRootChanges(c, screen->root);
     }
     xcb_disconnect(c);
     return status;

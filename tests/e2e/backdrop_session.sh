@@ -1,0 +1,94 @@
+# shellcheck shell=bash
+# Sourced by backdrop-session's end-to-end tests, after session.sh: the session program started
+# in the Windows directory, the root's repaints as events, profile writes made as the programs
+# make them.
+
+SESSION_PID=""  # the backdrop-session under test
+SESSION_SPY=""  # the descriptor that carries a line for every change of the root's pixmap
+
+session_require_tools() {
+    [[ -x "${BACKDROP_SESSION:-}" ]] ||
+        e2e_fail "BACKDROP_SESSION does not name the built program: ${BACKDROP_SESSION:-}"
+    [[ -x "${SESSION_PROBE:-}" ]] || e2e_fail "SESSION_PROBE does not name the built tool"
+    command -v xset >/dev/null || e2e_fail "xset is missing (x11-xserver-utils)"
+}
+
+# From now on every change of _XROOTPMAP_ID is a line on SESSION_SPY. (xprop -spy cannot do it:
+# it gives up on a property that was never set.)
+session_spy_root() {
+    local line
+    exec {SESSION_SPY}< <(exec timeout "$E2E_LIFETIME" "$SESSION_PROBE" root-changes)
+    E2E_PIDS+=($!)
+    read -r -t "$E2E_WAIT" -u "$SESSION_SPY" line
+    [[ "$line" == ready ]] || e2e_fail "cannot watch the root's pixmap"
+}
+
+# Waits for the next change of the root's pixmap and prints the pixmap now named.
+session_next_paint() {
+    local line
+    read -r -t "$E2E_WAIT" -u "$SESSION_SPY" line ||
+        e2e_fail "the root was not painted; backdrop-session said: $(cat "$E2E_ROOT/session.log")"
+    echo "${line##* }"
+}
+
+# Starts backdrop-session in the Windows directory; its standard error goes to session.log.
+session_start() {
+    (cd "$E2E_WINDOWS" && exec timeout "$E2E_LIFETIME" "$BACKDROP_SESSION" \
+        >"$E2E_ROOT/session.log" 2>&1) &
+    SESSION_PID=$!
+    E2E_PIDS+=("$SESSION_PID")
+}
+
+# Starts it and waits for its first painting of the desktop: then it watches everything.
+session_start_painted() {
+    session_start
+    session_next_paint >/dev/null || exit 1
+    e2e_note "backdrop-session painted the desktop"
+}
+
+session_expect_running() {
+    kill -0 "$SESSION_PID" 2>/dev/null || e2e_fail "backdrop-session ended: $(cat "$E2E_ROOT/session.log")"
+}
+
+# Sets keys of a profile file the way the programs write: a new file renamed over the old one.
+# Arguments: file, then section key value triples. Keys are matched without regard to case.
+session_write_ini() {
+    local file=$E2E_WINDOWS/$1
+    shift
+    local -a changes=("$@")
+    awk -v changes="$(printf '%s\n' "${changes[@]}")" '
+        BEGIN {
+            n = split(changes, c, "\n")
+            for (i = 1; i + 2 <= n; i += 3) {
+                key = tolower(c[i]) SUBSEP tolower(c[i + 1])
+                value[key] = c[i + 2]; name[key] = c[i + 1]; section[key] = c[i]
+            }
+        }
+        function flush(   k) {
+            for (k in value) if (!(k in done) && split(k, p, SUBSEP) && p[1] == current) {
+                print name[k] "=" value[k]; done[k] = 1
+            }
+        }
+        /^\[/ { flush(); current = tolower(substr($0, 2, index($0, "]") - 2)); print; next }
+        index($0, "=") {
+            k = current SUBSEP tolower(substr($0, 1, index($0, "=") - 1))
+            if (k in value) { if (!(k in done)) print name[k] "=" value[k]; done[k] = 1; next }
+        }
+        { print }
+        END {
+            flush()
+            for (k in value) if (!(k in done)) {
+                if (!(section[k] in added)) print "[" section[k] "]"
+                added[section[k]] = 1
+                print name[k] "=" value[k]; done[k] = 1
+            }
+        }' "$file" >"$file.new" || e2e_fail "cannot write $1"
+    mv "$file.new" "$file" || e2e_fail "cannot replace $1"
+}
+
+# The session's resident memory in kilobytes.
+session_rss() {
+    local pid
+    pid=$(pgrep -P "$SESSION_PID" -x backdrop-session) || e2e_fail "no backdrop-session process"
+    awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"
+}
