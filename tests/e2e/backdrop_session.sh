@@ -92,3 +92,42 @@ session_rss() {
     pid=$(pgrep -P "$SESSION_PID" -x backdrop-session) || e2e_fail "no backdrop-session process"
     awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"
 }
+
+# A screen saver that never ends by itself: it reports its process id and its arguments, each in
+# brackets, through the FIFO saver-started, notes each start in starts.log, and then waits for a
+# writer that never comes.
+session_add_hanging_saver() {
+    local name=$1
+    cat >"$E2E_WINDOWS/$name" <<'SAVER'
+#!/bin/sh
+echo "$$" >>starts.log
+printf '%s ' "$$" >saver-started.new
+printf '[%s]' "$@" >>saver-started.new
+cat saver-started.new >saver-started
+exec 3<never-written
+SAVER
+    chmod +x "$E2E_WINDOWS/$name"
+    [[ -p "$E2E_WINDOWS/saver-started" ]] || mkfifo "$E2E_WINDOWS/saver-started"
+    [[ -p "$E2E_WINDOWS/never-written" ]] || mkfifo "$E2E_WINDOWS/never-written"
+}
+
+# Waits until a saver reports its start; prints "PID [ARGUMENTS]".
+session_saver_started() {
+    local report
+    report=$(timeout "$E2E_WAIT" cat "$E2E_WINDOWS/saver-started") ||
+        e2e_fail "no screen saver was started; backdrop-session said: $(cat "$E2E_ROOT/session.log")"
+    echo "$report"
+}
+
+# Waits until a process has ended and is gone (reaped by its parent).
+session_wait_gone() {
+    timeout "$E2E_WAIT" tail --pid="$1" -f /dev/null || e2e_fail "process $1 did not end"
+}
+
+session_starts() {
+    if [[ -f "$E2E_WINDOWS/starts.log" ]]; then
+        wc -l <"$E2E_WINDOWS/starts.log"
+    else
+        echo 0
+    fi
+}
