@@ -131,3 +131,18 @@ session_starts() {
         echo 0
     fi
 }
+
+# Waits, one repaint at a time, until the root shows a pattern in the desktop colour (the root's
+# pixel at a few points tells). Other programs may paint in between.
+session_wait_root_pattern() {
+    local pattern=$1 colour=$2 points=(0 0 1 0 2 0 3 1 5 2 7 7) expected=() i shown
+    for ((i = 0; i < ${#points[@]}; i += 2)); do
+        expected+=("$(pattern_pixel "$pattern" "$colour" "${points[i]}" "${points[i + 1]}")")
+    done
+    for ((i = 0; i < 10; i++)); do
+        shown=$(e2e_root_pixels "${points[@]}" | tr '\n' ' ') || exit 1
+        [[ "$shown" == "${expected[*]} " ]] && return 0
+        session_next_paint >/dev/null || exit 1
+    done
+    e2e_fail "the root does not show the pattern $pattern: $shown"
+}

@@ -4,6 +4,8 @@
 //   session_probe saver               the server's saver: "on" or "off", and whether it shows a
 //                                     client's window ("external") or its own blank
 //   session_probe resources           the server's resources of every client, by kind
+//   session_probe hold-xsettings      owns the screen's XSETTINGS selection, as another manager,
+//                                     prints "holding" and keeps it until its input ends
 //   session_probe root-changes        "ready", then a line with the pixmap for every change of
 //                                     the root's _XROOTPMAP_ID, until the display goes
 #include <xcb/res.h>
@@ -154,11 +156,27 @@ int ProbeRootChanges(xcb_connection_t* c, xcb_window_t root) {
     return 0;
 }
 
+int HoldXSettings(xcb_connection_t* c, const xcb_screen_t& screen) {
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen.root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(c, window, Atom(c, "_XSETTINGS_S0"), XCB_CURRENT_TIME);
+    auto owner = Take(xcb_get_selection_owner_reply(
+        c, xcb_get_selection_owner(c, Atom(c, "_XSETTINGS_S0")), nullptr));
+    if (!owner || owner->owner != window) {
+        return 1;
+    }
+    std::cout << "holding" << std::endl;
+    while (std::cin.get() != EOF) {
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: session_probe blink-time [VALUE] | saver | resources | root-changes\n";
+        std::cerr << "usage: session_probe blink-time [VALUE] | saver | resources | hold-xsettings | root-changes\n";
         return 2;
     }
     int screenNumber = 0;
@@ -176,6 +194,8 @@ int main(int argc, char** argv) {
         status = ProbeSaver(c, screen->root);
     } else if (command == "resources") {
         status = ProbeResources(c);
+    } else if (command == "hold-xsettings") {
+        status = HoldXSettings(c, *screen);
     } else if (command == "root-changes") {
         status = ProbeRootChanges(c, screen->root);
     }
