@@ -53,8 +53,14 @@ session_expect_running() {
 # Sets keys of a profile file the way the programs write: a new file renamed over the old one.
 # Arguments: file, then section key value triples. Keys are matched without regard to case.
 session_write_ini() {
-    local file=$E2E_WINDOWS/$1
-    shift
+    session_ini_version "$E2E_WINDOWS/$1" "$E2E_WINDOWS/$1.new" "${@:2}"
+    mv "$E2E_WINDOWS/$1.new" "$E2E_WINDOWS/$1" || e2e_fail "cannot replace $1"
+}
+
+# The profile file `from` with the keys changed, as the file `to`.
+session_ini_version() {
+    local from=$1 to=$2
+    shift 2
     local -a changes=("$@")
     awk -v changes="$(printf '%s\n' "${changes[@]}")" '
         BEGIN {
@@ -82,14 +88,13 @@ session_write_ini() {
                 added[section[k]] = 1
                 print name[k] "=" value[k]; done[k] = 1
             }
-        }' "$file" >"$file.new" || e2e_fail "cannot write $1"
-    mv "$file.new" "$file" || e2e_fail "cannot replace $1"
+        }' "$from" >"$to" || e2e_fail "cannot write $to"
 }
 
-# The session's resident memory in kilobytes.
+# The session's resident memory in kilobytes (it runs as the child of its time limit).
 session_rss() {
     local pid
-    pid=$(pgrep -P "$SESSION_PID" -x backdrop-session) || e2e_fail "no backdrop-session process"
+    pid=$(pgrep -P "$SESSION_PID") || return 1
     awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"
 }
 
