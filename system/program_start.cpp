@@ -94,8 +94,8 @@ class SpawnArguments {
         if (words_.empty()) {
             return;
         }
-        program_ = words_.front().find('/') == std::string::npos ? "./" + words_.front()
-                                                                  : words_.front();
+        program_ =
+            words_.front().find('/') == std::string::npos ? "./" + words_.front() : words_.front();
         for (std::string& word : words_) {
             arguments_.push_back(word.data());
         }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
 #include <cstdint>
 #include <string_view>
-#include <sys/types.h>
 
 inline constexpr std::uint16_t SW_SHOWNORMAL = 1;
 

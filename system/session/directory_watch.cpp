@@ -9,9 +9,8 @@
 
 namespace {
 
-constexpr std::uint32_t kContentChanges = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM |
-                                          IN_CREATE | IN_DELETE | IN_ATTRIB | IN_DELETE_SELF |
-                                          IN_MOVE_SELF;
+constexpr std::uint32_t kContentChanges = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE |
+                                          IN_DELETE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
 
 }  // namespace
 

@@ -45,8 +45,7 @@ void TScreenSaverEvents::ShowOwnSaver(bool own) {
 
 std::optional<TScreenSaverEvents::Change> TScreenSaverEvents::ChangeOf(
     const xcb_generic_event_t& event) const {
-    if (!firstEvent_ ||
-        (event.response_type & 0x7f) != *firstEvent_ + XCB_SCREENSAVER_NOTIFY) {
+    if (!firstEvent_ || (event.response_type & 0x7f) != *firstEvent_ + XCB_SCREENSAVER_NOTIFY) {
         return std::nullopt;
     }
     const auto& notice = reinterpret_cast<const xcb_screensaver_notify_event_t&>(event);

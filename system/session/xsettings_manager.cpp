@@ -46,9 +46,9 @@ bool TXSettingsManager::HandleSelectionClear(const xcb_selection_clear_event_t& 
 }
 
 void TXSettingsManager::Publish() {
-    const std::vector<std::uint8_t> data =
-        EncodeSettings(serial_, {{"Net/CursorBlink", 1, 0},
-                                 {"Net/CursorBlinkTime", cursorBlinkTime_, blinkTimeChanged_}});
+    const std::vector<std::uint8_t> data = EncodeSettings(
+        serial_,
+        {{"Net/CursorBlink", 1, 0}, {"Net/CursorBlinkTime", cursorBlinkTime_, blinkTimeChanged_}});
     xcb_change_property(x_.Get(), XCB_PROP_MODE_REPLACE, owner_->Window(), settingsAtom_,
                         settingsAtom_, 8, static_cast<std::uint32_t>(data.size()), data.data());
     xcb_flush(x_.Get());

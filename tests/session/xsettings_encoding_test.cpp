@@ -14,14 +14,14 @@ TEST(XSettingsEncodingTest, LaysOutTheHeaderAndEachIntegerSetting) {
         GTEST_SKIP() << "the expected bytes are written for a little-endian machine";
     }
     const Bytes data = EncodeSettings(7, {{"Net/CursorBlinkTime", 530, 3}, {"Ab", -1, 0}});
-    Bytes expected = {0, 0, 0, 0, 7, 0, 0, 0, 2, 0, 0, 0,  // order, serial, count
-                      0, 0, 19, 0};                          // integer, name length
+    Bytes expected = {0, 0, 0,  0, 7, 0, 0, 0, 2, 0, 0, 0,  // order, serial, count
+                      0, 0, 19, 0};                         // integer, name length
     for (char c : std::string("Net/CursorBlinkTime")) {
         expected.push_back(static_cast<std::uint8_t>(c));
     }
-    expected.push_back(0);  // the name padded to four bytes
-    const Bytes rest = {3, 0, 0, 0, 0x12, 0x02, 0, 0,                    // serial, 530
-                        0, 0, 2, 0, 'A', 'b', 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff};
+    expected.push_back(0);                             // the name padded to four bytes
+    const Bytes rest = {3, 0, 0, 0, 0x12, 0x02, 0, 0,  // serial, 530
+                        0, 0, 2, 0, 'A',  'b',  0, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff};
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(data, expected);
 }
@@ -44,10 +44,11 @@ TEST(XSettingsEncodingTest, WhatIsEncodedDecodesToTheSame) {
 // Another manager's property: most significant byte first, with a string and a colour setting
 // that are stepped over.
 TEST(XSettingsEncodingTest, DecodesTheOtherByteOrderAndSkipsOtherKinds) {
-    const Bytes data = {1, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 3,  // MSB first, serial 4, 3 settings
-                        1, 0, 0, 1, 'S', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 'h', 'i', 0, 0,
-                        2, 0, 0, 1, 'C', 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8,
-                        0, 0, 0, 1, 'I', 0, 0, 0, 0, 0, 0, 6, 0, 0, 0x01, 0xf4};
+    const Bytes data = {
+        1, 0, 0, 0, 0,   0,   0,   4, 0, 0, 0, 3,  // MSB first, serial 4, 3 settings
+        1, 0, 0, 1, 'S', 0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 2, 'h',  'i', 0,
+        0, 2, 0, 0, 1,   'C', 0,   0, 0, 0, 0, 0, 0, 1, 2, 3, 4,    5,   6,
+        7, 8, 0, 0, 0,   1,   'I', 0, 0, 0, 0, 0, 0, 6, 0, 0, 0x01, 0xf4};
     std::uint32_t serial = 0;
     std::vector<TIntegerSetting> decoded;
     ASSERT_TRUE(DecodeIntegerSettings(data, serial, decoded));

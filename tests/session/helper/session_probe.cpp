@@ -55,8 +55,7 @@ std::optional<int> BlinkTime(xcb_connection_t* c, xcb_window_t owner, xcb_atom_t
         return std::nullopt;
     }
     const auto* bytes = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
-    const std::vector<std::uint8_t> data(
-        bytes, bytes + xcb_get_property_value_length(reply.get()));
+    const std::vector<std::uint8_t> data(bytes, bytes + xcb_get_property_value_length(reply.get()));
     std::uint32_t serial = 0;
     std::vector<TIntegerSetting> settings;
     if (!DecodeIntegerSettings(data, serial, settings)) {
@@ -95,8 +94,8 @@ int ProbeBlinkTime(xcb_connection_t* c, const char* wanted) {
 }
 
 int ProbeSaver(xcb_connection_t* c, xcb_window_t root) {
-    auto info = Take(xcb_screensaver_query_info_reply(c, xcb_screensaver_query_info(c, root),
-                                                      nullptr));
+    auto info =
+        Take(xcb_screensaver_query_info_reply(c, xcb_screensaver_query_info(c, root), nullptr));
     if (!info) {
         return 1;
     }
@@ -106,8 +105,7 @@ int ProbeSaver(xcb_connection_t* c, xcb_window_t root) {
 }
 
 int ProbeResources(xcb_connection_t* c) {
-    auto clients =
-        Take(xcb_res_query_clients_reply(c, xcb_res_query_clients(c), nullptr));
+    auto clients = Take(xcb_res_query_clients_reply(c, xcb_res_query_clients(c), nullptr));
     if (!clients) {
         return 1;
     }
@@ -176,7 +174,8 @@ int HoldXSettings(xcb_connection_t* c, const xcb_screen_t& screen) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: session_probe blink-time [VALUE] | saver | resources | hold-xsettings | root-changes\n";
+        std::cerr << "usage: session_probe blink-time [VALUE] | saver | resources | hold-xsettings "
+                     "| root-changes\n";
         return 2;
     }
     int screenNumber = 0;
