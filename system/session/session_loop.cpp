@@ -34,7 +34,7 @@ using std::chrono::milliseconds;
 
 // OK writes a dozen keys within a few milliseconds; a writer that never pauses is still followed
 // every second.
-constexpr milliseconds kBurstQuiet{150};
+constexpr milliseconds kBurstQuiet{200};
 constexpr milliseconds kBurstLongest{1000};
 // A saver should end itself when the user comes back; after this it counts as hung.
 constexpr milliseconds kSaverGrace{2000};

@@ -19,7 +19,7 @@ session_start_painted
 
 # Burst n writes ten keys one after the other, the pattern four times; the last pattern differs
 # from the burst before's. The file's versions are made first, so that the writes come as close
-# together as a program's.
+# together as OK's.
 last_pattern() {
     echo "$(($1 % 200 + 1)) 0 255 0 $(($1 % 7)) 0 0 0"
 }
@@ -37,9 +37,9 @@ burst() {
         read -r section key value <<<"${writes[i]}"
         session_ini_version "$file.$i" "$file.$((i + 1))" "$section" "$key" "${value//_/ }"
     done
-    for ((i = 1; i <= 10; i++)); do
-        mv "$file.$i" "$file"
-    done
+    # One process renames them, so that a busy machine cannot put a pause between two writes.
+    perl -e 'for my $i (1 .. 10) { rename("$ARGV[0].$i", $ARGV[0]) or die "$!\n" }' "$file" ||
+        e2e_fail "cannot replace win.ini"
     rm -f "$file.0"
 }
 
