@@ -15,6 +15,9 @@ session_require_tools
 e2e_start_session
 e2e_fresh_windows_dir windows
 session_spy_root
+# Under the address sanitizer freed memory is held back for a while; here it must be reused at
+# once, so that the memory measured is the program's own. Other builds ignore this.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0:thread_local_quarantine_size_kb=0"
 session_start_painted
 
 # Burst n writes ten keys one after the other, the pattern four times; the last pattern differs
