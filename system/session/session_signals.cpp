@@ -29,10 +29,10 @@ TSessionSignals::TSessionSignals() {
     }
 }
 
+// The signals stay blocked: the program is ending, and a second SIGTERM (a time limit sends one
+// to the program and one to its group) must not kill it on its way out.
 TSessionSignals::~TSessionSignals() {
     close(descriptor_);
-    const sigset_t signals = SessionSignalSet();
-    sigprocmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
 TSessionSignals::Kind TSessionSignals::Take() {
