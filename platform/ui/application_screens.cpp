@@ -13,7 +13,8 @@ std::vector<TScreenArea> TApplication::Screens() const {
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect geometry = screen->geometry();
         const qreal ratio = screen->devicePixelRatio();
-        areas.push_back({static_cast<int>(geometry.x() * ratio), static_cast<int>(geometry.y() * ratio),
+        areas.push_back({static_cast<int>(geometry.x() * ratio),
+                         static_cast<int>(geometry.y() * ratio),
                          static_cast<int>(geometry.width() * ratio),
                          static_cast<int>(geometry.height() * ratio)});
     }

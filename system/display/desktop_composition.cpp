@@ -6,11 +6,13 @@
 namespace {
 
 std::uint32_t* RowOf(TRaster& raster, int y) {
-    return raster.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.Width);
+    return raster.Pixels.data() +
+           static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.Width);
 }
 
 const std::uint32_t* RowOf(const TRaster& raster, int y) {
-    return raster.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.Width);
+    return raster.Pixels.data() +
+           static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.Width);
 }
 
 // The desktop colour with the pattern over it: eight distinct rows, each copied down the screen.

@@ -7,8 +7,8 @@
 
 // The desktop picture of a scene, ScreenWidth x ScreenHeight: the desktop colour, the pattern tiled
 // from the origin (set cells black, clear cells the desktop colour), then the wallpaper, tiled from
-// the origin or centred once on each of DistinctMonitors (the whole screen when none is listed), kept
-// within that monitor. A wallpaper's translucent pixels are blended over what lies below.
+// the origin or centred once on each of DistinctMonitors (the whole screen when none is listed),
+// kept within that monitor. A wallpaper's translucent pixels are blended over what lies below.
 TRaster ComposeDesktop(const TDesktopScene& scene);
 
 // The monitors a centred picture goes on: one of each place (mirrored monitors show one copy),

@@ -1,11 +1,14 @@
 #include "system/display/desktop_description.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/strings/exceptions.h"
+#include "platform/strings/text.h"
 #include "profile/profile.h"
 #include "profile/profile_directory.h"
 #include "profile/profile_names.h"
@@ -35,8 +38,8 @@ TColor ParseBackgroundColor(std::string_view text) {
     int red = 0;
     int green = 0;
     int blue = 0;
-    if (!ReadComponent(text, red) || text.empty() || !ReadComponent(text, green) ||
-        text.empty() || !ReadComponent(text, blue)) {
+    if (!ReadComponent(text, red) || text.empty() || !ReadComponent(text, green) || text.empty() ||
+        !ReadComponent(text, blue)) {
         return kDefaultBackground;
     }
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -65,24 +68,50 @@ std::optional<TPatternGrid> ParsePattern(const std::string& value) {
     return grid;
 }
 
-// As the wallpaper list finds its files: a name from the current directory, and a name
-// that is not there is looked for in the profile directory too.
+bool IsPicture(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// The file of `directory` named `name` without regard to letter case: the first in byte order,
+// so the choice is stable.
+std::filesystem::path FoldedMatch(const std::filesystem::path& directory, std::string_view name) {
+    std::vector<std::filesystem::path> matches;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
+         it.increment(error)) {
+        if (SameText(it->path().filename().string(), name) && IsPicture(it->path())) {
+            matches.push_back(it->path());
+        }
+    }
+    return matches.empty() ? std::filesystem::path()
+                           : *std::min_element(matches.begin(), matches.end());
+}
+
+// As the wallpaper list finds its files: a name from the current directory, and one that is not
+// there in the profile directory too. A name as a 16-bit system wrote it ("C:\WINDOWS\TILES.BMP",
+// "tiles.bmp" for TILES.BMP) is then looked for by its last part, without regard to case.
 std::string FindWallpaper(const std::string& value) {
     if (value.empty() || value == kNoneMarker) {
         return {};
     }
-    const auto isPicture = [](const std::filesystem::path& path) {
-        std::error_code error;
-        return std::filesystem::is_regular_file(path, error);
-    };
     const std::filesystem::path name(value);
-    if (isPicture(name)) {
+    if (IsPicture(name)) {
         return name.string();
     }
-    if (name.is_relative()) {
-        const std::filesystem::path inProfile = ProfileDirectory() / name;
-        if (isPicture(inProfile)) {
-            return inProfile.string();
+    const std::filesystem::path profile = ProfileDirectory();
+    if (name.is_relative() && IsPicture(profile / name)) {
+        return (profile / name).string();
+    }
+    const std::size_t lastSeparator = value.find_last_of("\\/:");
+    const std::string_view bare =
+        std::string_view(value).substr(lastSeparator == std::string::npos ? 0 : lastSeparator + 1);
+    if (bare.empty()) {
+        return {};
+    }
+    for (const std::filesystem::path& directory : {std::filesystem::path("."), profile}) {
+        if (const std::filesystem::path found = FoldedMatch(directory, bare); !found.empty()) {
+            return directory == "." ? found.filename().string() : found.string();
         }
     }
     return {};
@@ -95,7 +124,8 @@ TDesktopDescription ReadDesktopDescription() {
         ParseBackgroundColor(ReadProfileText(*winIni, kColorsSection, kBackgroundKey, ""));
     description.Pattern =
         ParsePattern(ReadProfileText(*winIni, kDesktopSection, kPatternKey, kNoneMarker));
-    description.WallpaperName = ReadProfileText(*winIni, kDesktopSection, kWallpaperKey, kNoneMarker);
+    description.WallpaperName =
+        ReadProfileText(*winIni, kDesktopSection, kWallpaperKey, kNoneMarker);
     description.WallpaperPath = FindWallpaper(description.WallpaperName);
     description.Tiled = ReadProfileInteger(*winIni, kDesktopSection, kTileWallPaperKey, 0) >= 1;
     return description;

@@ -9,11 +9,12 @@
 
 // The desktop as win.ini describes it at one moment: what every delivery shows.
 struct TDesktopDescription {
-    TColor Background = kDefaultBackground;  // RGB (0x00BBGGRR), from [colors] Background or the default
-    std::optional<TPatternGrid> Pattern;     // none: "(None)", no key, or a value that cannot be read
-    std::string WallpaperName;               // [Desktop] Wallpaper as written
-    std::string WallpaperPath;               // the picture file found; empty: no picture
-    bool Tiled = false;                      // [Desktop] TileWallPaper reads 1 or more
+    // RGB (0x00BBGGRR), from [colors] Background or the default
+    TColor Background = kDefaultBackground;
+    std::optional<TPatternGrid> Pattern;  // none: "(None)", no key, or a value that cannot be read
+    std::string WallpaperName;            // [Desktop] Wallpaper as written
+    std::string WallpaperPath;            // the picture file found; empty: no picture
+    bool Tiled = false;                   // [Desktop] TileWallPaper reads 1 or more
 };
 
 TDesktopDescription ReadDesktopDescription();

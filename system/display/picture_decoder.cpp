@@ -24,14 +24,13 @@ std::optional<TRaster> DecodePicture(const std::string& path) {
     const int stride = gdk_pixbuf_get_rowstride(oriented);
     std::optional<TRaster> picture;
     if (gdk_pixbuf_get_colorspace(oriented) == GDK_COLORSPACE_RGB &&
-        gdk_pixbuf_get_bits_per_sample(oriented) == 8 && channels >= 3 && width > 0 &&
-        height > 0) {
+        gdk_pixbuf_get_bits_per_sample(oriented) == 8 && channels >= 3 && width > 0 && height > 0) {
         picture.emplace(width, height);
         const guint8* pixels = gdk_pixbuf_read_pixels(oriented);
         for (int y = 0; y < height; ++y) {
             const guint8* source = pixels + static_cast<std::ptrdiff_t>(y) * stride;
-            std::uint32_t* target =
-                picture->Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            std::uint32_t* target = picture->Pixels.data() +
+                                    static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
             for (int x = 0; x < width; ++x, source += channels) {
                 const std::uint32_t opacity = alpha ? source[3] : 0xFF;
                 target[x] = opacity << 24 | std::uint32_t{source[0]} << 16 |

@@ -108,9 +108,9 @@ std::vector<TMonitor> ScreenMonitors(const TXConnection& x, const xcb_screen_t& 
 
 std::string XErrorText(const xcb_generic_error_t& error) {
     static const char* const kNames[] = {
-        "Success",   "BadRequest", "BadValue",    "BadWindow",         "BadPixmap",
-        "BadAtom",   "BadCursor",  "BadFont",     "BadMatch",          "BadDrawable",
-        "BadAccess", "BadAlloc",   "BadColormap", "BadGContext",       "BadIDChoice",
+        "Success",   "BadRequest", "BadValue",         "BadWindow",   "BadPixmap",
+        "BadAtom",   "BadCursor",  "BadFont",          "BadMatch",    "BadDrawable",
+        "BadAccess", "BadAlloc",   "BadColormap",      "BadGContext", "BadIDChoice",
         "BadName",   "BadLength",  "BadImplementation"};
     const std::string name = error.error_code < std::size(kNames)
                                  ? kNames[error.error_code]
@@ -121,8 +121,9 @@ std::string XErrorText(const xcb_generic_error_t& error) {
 void ReportXErrors(const TXConnection& x) {
     while (const TReply<xcb_generic_event_t> event{xcb_poll_for_event(x.Get())}) {
         if (event->response_type == 0) {
-            ReportDisplayProblem("the X server refused a request: " +
-                                 XErrorText(*reinterpret_cast<const xcb_generic_error_t*>(event.get())));
+            ReportDisplayProblem(
+                "the X server refused a request: " +
+                XErrorText(*reinterpret_cast<const xcb_generic_error_t*>(event.get())));
         }
     }
 }

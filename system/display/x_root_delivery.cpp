@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -62,14 +63,14 @@ std::uint32_t IntoMask(std::uint32_t channel, std::uint32_t mask) {
 }
 
 std::uint32_t ServerPixel(std::uint32_t rgb, const TPixelFormat& format) {
-    return IntoMask(rgb >> 16 & 0xFF, format.RedMask) | IntoMask(rgb >> 8 & 0xFF, format.GreenMask) |
-           IntoMask(rgb & 0xFF, format.BlueMask);
+    return IntoMask(rgb >> 16 & 0xFF, format.RedMask) |
+           IntoMask(rgb >> 8 & 0xFF, format.GreenMask) | IntoMask(rgb & 0xFF, format.BlueMask);
 }
 
 // True when the server takes a raster's rows as they are: 32 bits, 8 a channel, host order.
 bool TakesRasterRows(const TPixelFormat& format) {
-    return format.BitsPerPixel == 32 && format.RedMask == 0xFF0000 &&
-           format.GreenMask == 0xFF00 && format.BlueMask == 0xFF &&
+    return format.BitsPerPixel == 32 && format.RedMask == 0xFF0000 && format.GreenMask == 0xFF00 &&
+           format.BlueMask == 0xFF &&
            format.MostSignificantFirst == (std::endian::native == std::endian::big);
 }
 
@@ -110,9 +111,9 @@ void PutPicture(xcb_connection_t* connection, xcb_pixmap_t pixmap, xcb_gcontext_
         std::vector<std::uint8_t> converted;
         const std::uint8_t* bytes = nullptr;
         if (asIs) {
-            bytes = reinterpret_cast<const std::uint8_t*>(picture.Pixels.data() +
-                                                          static_cast<std::size_t>(first) *
-                                                              static_cast<std::size_t>(picture.Width));
+            bytes = reinterpret_cast<const std::uint8_t*>(
+                picture.Pixels.data() +
+                static_cast<std::size_t>(first) * static_cast<std::size_t>(picture.Width));
         } else {
             converted = ImageRows(picture, first, count, format, stride);
             bytes = converted.data();
@@ -145,10 +146,19 @@ void FreePreviousPixmap(const TXConnection& x, xcb_window_t root, xcb_atom_t roo
                         xcb_atom_t setRootPixmap) {
     const std::optional<xcb_pixmap_t> shown = PixmapProperty(x, root, rootPixmap);
     const std::optional<xcb_pixmap_t> set = PixmapProperty(x, root, setRootPixmap);
-    if (shown && set && *shown == *set && *shown != XCB_NONE) {
-        // Already gone (one client may have left pixmaps on several screens): nothing to free.
-        TReply<xcb_generic_error_t> ignored(
-            xcb_request_check(x.Get(), xcb_kill_client_checked(x.Get(), *shown)));
+    if (!shown || !set || *shown != *set || *shown == XCB_NONE) {
+        return;
+    }
+    // A pixmap already gone (one client may have left pixmaps on several screens) is not
+    // followed to a client that may now hold its number's range.
+    xcb_connection_t* connection = x.Get();
+    xcb_generic_error_t* gone = nullptr;
+    const TReply<xcb_get_geometry_reply_t> exists(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, *shown), &gone));
+    std::free(gone);
+    if (exists) {
+        const TReply<xcb_generic_error_t> ignored(
+            xcb_request_check(connection, xcb_kill_client_checked(connection, *shown)));
     }
 }
 
@@ -243,10 +253,9 @@ void TXRootDelivery::SetScreenSaverTimeout(int seconds) {
     // The server keeps a timeout of at most 32767 seconds; the other settings stay as they are.
     const auto timeout = static_cast<std::int16_t>(std::clamp(seconds, 0, 32767));
     const TReply<xcb_generic_error_t> error(xcb_request_check(
-        connection, xcb_set_screen_saver_checked(connection, timeout,
-                                                 static_cast<std::int16_t>(current->interval),
-                                                 current->prefer_blanking,
-                                                 current->allow_exposures)));
+        connection, xcb_set_screen_saver_checked(
+                        connection, timeout, static_cast<std::int16_t>(current->interval),
+                        current->prefer_blanking, current->allow_exposures)));
     if (error) {
         ReportDisplayProblem("the X server refused the screen-saver timeout: " +
                              XErrorText(*error));

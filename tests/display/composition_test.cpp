@@ -111,8 +111,8 @@ TEST_P(CentredWallpaper, SitsCentredOnEachMonitorAndNowhereElse) {
             for (const TMonitor& place : c.expectedPlaces) {
                 const int px = x - place.X;
                 const int py = y - place.Y;
-                const bool inside = px >= 0 && py >= 0 && px < c.pictureWidth &&
-                                    py < c.pictureHeight;
+                const bool inside =
+                    px >= 0 && py >= 0 && px < c.pictureWidth && py < c.pictureHeight;
                 // Width and Height of a place: the first column and row past the shown part.
                 if (inside && x < place.Width && y < place.Height) {
                     expected = Expected(picture, px, py);

@@ -20,17 +20,18 @@ TEST_P(BackgroundColour, ReadsThreeNumbersOrIsTheDefault) {
         << "\"" << GetParam().text << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, BackgroundColour,
-    testing::Values(ColourCase{"0 0 255", 0x00FF0000}, ColourCase{"255 128 0", 0x000080FF},
-                    ColourCase{"  12\t34  56 ", 0x0038220C}, ColourCase{"0 0 0", 0},
-                    ColourCase{"", kDefaultBackground}, ColourCase{"1 2", kDefaultBackground},
-                    ColourCase{"1 2 3 4", kDefaultBackground},
-                    ColourCase{"256 0 0", kDefaultBackground},
-                    ColourCase{"-1 0 0", kDefaultBackground},
-                    ColourCase{"1,2,3", kDefaultBackground},
-                    ColourCase{"red green blue", kDefaultBackground},
-                    ColourCase{"1 2 3x", kDefaultBackground}));
+INSTANTIATE_TEST_SUITE_P(Values, BackgroundColour,
+                         testing::Values(ColourCase{"0 0 255", 0x00FF0000},
+                                         ColourCase{"255 128 0", 0x000080FF},
+                                         ColourCase{"  12\t34  56 ", 0x0038220C},
+                                         ColourCase{"0 0 0", 0}, ColourCase{"", kDefaultBackground},
+                                         ColourCase{"1 2", kDefaultBackground},
+                                         ColourCase{"1 2 3 4", kDefaultBackground},
+                                         ColourCase{"256 0 0", kDefaultBackground},
+                                         ColourCase{"-1 0 0", kDefaultBackground},
+                                         ColourCase{"1,2,3", kDefaultBackground},
+                                         ColourCase{"red green blue", kDefaultBackground},
+                                         ColourCase{"1 2 3x", kDefaultBackground}));
 
 TEST(DesktopPattern, AReadableValueGivesItsCellsAndAnythingElseNone) {
     const std::optional<TPatternGrid> gems = ParsePattern("16 56 124 56 16 0 0 0");
@@ -82,9 +83,21 @@ TEST(DesktopWallpaper, IsFoundInTheCurrentDirectoryThenInTheProfileDirectory) {
     std::filesystem::remove(elsewhere / "profile.bmp");
     EXPECT_EQ(FindWallpaper("profile.bmp"), (dir.Path() / "profile.bmp").string());
     EXPECT_EQ(FindWallpaper((elsewhere / "here.bmp").string()), (elsewhere / "here.bmp").string());
-    for (const char* none : {"(None)", "", "missing.bmp", "folder.bmp"}) {
+    for (const char* none : {"(None)", "", "missing.bmp", "folder.bmp", "C:\\WINDOWS\\"}) {
         EXPECT_EQ(FindWallpaper(none), "") << none;
     }
 }
 
 }  // namespace
+
+TEST(DesktopWallpaper, ANameAsASixteenBitSystemWroteItIsFoundByItsLastPartInAnyCase) {
+    TempWindowsDir dir;
+    dir.Write("TILES.BMP", "x");
+    dir.Write("Rings.bmp", "x");
+    EXPECT_EQ(FindWallpaper("tiles.bmp"), "TILES.BMP");
+    EXPECT_EQ(FindWallpaper("C:\\WINDOWS\\RINGS.BMP"), "Rings.bmp");
+    const std::filesystem::path elsewhere = dir.Path() / "elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::current_path(elsewhere);
+    EXPECT_EQ(FindWallpaper("c:tiles.bmp"), (dir.Path() / "TILES.BMP").string());
+}

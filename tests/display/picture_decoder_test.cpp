@@ -112,22 +112,19 @@ TEST_P(BmpDecoding, GivesThePixelsTopRowFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKindASixteenBitSystemWrote, BmpDecoding,
-    testing::Values(
-        BmpCase{"1 bit", 1, 0, {{1, 0, 1, 1, 0}, {0, 1, 0, 0, 1}}, {}},
-        BmpCase{"4 bits", 4, 0, {{1, 2, 3, 0, 2}, {0, 3, 2, 1, 1}}, {}},
-        BmpCase{"8 bits", 8, 0, {{1, 2, 3, 0, 2}, {0, 3, 2, 1, 1}}, {}},
-        BmpCase{"24 bits", 24, 0, {{1, 2, 3, 0, 2}, {0, 3, 2, 1, 1}}, {}},
-        // Bottom row in absolute mode (padded to a word), the top one in runs.
-        BmpCase{"RLE8",
-                8,
-                1,
-                {{1, 1, 1, 2, 3}, {0, 3, 2, 1, 1}},
-                {0, 5, 0, 3, 2, 1, 1, 0, 0, 0, 3, 1, 1, 2, 1, 3, 0, 0, 0, 1}},
-        BmpCase{"RLE4",
-                4,
-                2,
-                {{1, 1, 1, 2, 3}, {0, 3, 2, 1, 1}},
-                {0, 5, 0x03, 0x21, 0x10, 0, 0, 0, 3, 0x11, 2, 0x23, 0, 0, 0, 1}}),
+    testing::Values(BmpCase{"1 bit", 1, 0, {{1, 0, 1, 1, 0}, {0, 1, 0, 0, 1}}, {}},
+                    BmpCase{"4 bits", 4, 0, {{1, 2, 3, 0, 2}, {0, 3, 2, 1, 1}}, {}},
+                    BmpCase{"8 bits", 8, 0, {{1, 2, 3, 0, 2}, {0, 3, 2, 1, 1}}, {}},
+                    BmpCase{"24 bits", 24, 0, {{1, 2, 3, 0, 2}, {0, 3, 2, 1, 1}}, {}},
+                    // Bottom row in absolute mode (padded to a word), the top one in runs.
+                    BmpCase{"RLE8", 8, 1, {{1, 1, 1, 2, 3}, {0, 3, 2, 1, 1}}, {0, 5, 0, 3, 2, 1, 1,
+                                                                               0, 0, 0, 3, 1, 1, 2,
+                                                                               1, 3, 0, 0, 0, 1}},
+                    BmpCase{"RLE4",
+                            4,
+                            2,
+                            {{1, 1, 1, 2, 3}, {0, 3, 2, 1, 1}},
+                            {0, 5, 0x03, 0x21, 0x10, 0, 0, 0, 3, 0x11, 2, 0x23, 0, 0, 0, 1}}),
     [](const testing::TestParamInfo<BmpCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name) {

@@ -16,8 +16,10 @@ readonly red=FF0000 lime=00FF00 blue=0000FF yellow=FFFF00 teal=008080
 e2e_start_session
 command -v xrandr >/dev/null || e2e_fail "xrandr is missing (x11-xserver-utils)"
 command -v convert >/dev/null || e2e_fail "convert is missing (imagemagick)"
-xrandr --setmonitor LEFT 800/211x600/158+0+0 none &&
-    xrandr --setmonitor RIGHT 800/211x600/158+800+0 none || e2e_fail "cannot set the monitors"
+if ! xrandr --setmonitor LEFT 800/211x600/158+0+0 none ||
+    ! xrandr --setmonitor RIGHT 800/211x600/158+800+0 none; then
+    e2e_fail "cannot set the monitors"
+fi
 e2e_note "$(xrandr --listmonitors | tr '\n' ';')"
 
 e2e_fresh_windows_dir windows
@@ -53,9 +55,9 @@ for monitor_left in 0 800; do
     points=("$left" "$top" "$right" "$top" "$left" "$bottom" "$right" "$bottom"
         $((left - 1)) "$top" "$left" $((top - 1)) $((right + 1)) "$bottom" "$right" $((bottom + 1))
         $((left + 31)) $((top + 23)) $((left + 32)) $((top + 24)))
-    expected="$red $lime $blue $yellow $teal $teal $teal $teal $red $yellow "
+    centred="$red $lime $blue $yellow $teal $teal $teal $teal $red $yellow "
     e2e_expect_eq "centred on the monitor at x $monitor_left" \
-        "$(e2e_root_pixels "${points[@]}" | tr '\n' ' ')" "$expected"
+        "$(e2e_root_pixels "${points[@]}" | tr '\n' ' ')" "$centred"
 done
 e2e_expect_eq "no copy across the monitors' union" \
     "$(e2e_root_pixels 799 300 800 300 | tr '\n' ' ')" "$teal $teal "

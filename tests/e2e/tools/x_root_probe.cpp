@@ -4,6 +4,9 @@
 //                                                 from the pixmap _XROOTPMAP_ID names
 //   x_root_probe properties                       _XROOTPMAP_ID and ESETROOT_PMAP_ID (0 if unset)
 //   x_root_probe pixmaps                          pixmaps and their bytes over all clients (XRes)
+//   x_root_probe leave-pixmap [--root-only]       as another root setter: a grey pixmap kept after
+//                                                 exit, named by both properties (or only by
+//                                                 _XROOTPMAP_ID, as a setter that keeps none)
 #include <xcb/res.h>
 #include <xcb/xcb.h>
 
@@ -27,9 +30,11 @@ using Reply = std::unique_ptr<T, Freed>;
     std::exit(2);
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+// Reading does not make the atom; leaving a pixmap does.
+xcb_atom_t Atom(xcb_connection_t* c, const char* name, bool make = false) {
     const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+        c, xcb_intern_atom(c, make ? 0 : 1, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr));
     return reply ? reply->atom : 0;
 }
 
@@ -109,11 +114,37 @@ void Pixmaps(xcb_connection_t* c) {
                 static_cast<unsigned long long>(bytes));
 }
 
+void LeavePixmap(xcb_connection_t* c, const xcb_screen_t& screen, bool rootOnly) {
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, screen.root_depth, pixmap, screen.root, 16, 16);
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    const std::uint32_t grey[] = {0x808080};
+    xcb_create_gc(c, gc, pixmap, XCB_GC_FOREGROUND, grey);
+    const xcb_rectangle_t all{0, 0, 16, 16};
+    xcb_poly_fill_rectangle(c, pixmap, gc, 1, &all);
+    xcb_free_gc(c, gc);
+    for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"}) {
+        if (rootOnly && std::strcmp(name, "ESETROOT_PMAP_ID") == 0) {
+            continue;
+        }
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen.root, Atom(c, name, true),
+                            XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+    }
+    xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
+    const Reply<xcb_get_input_focus_reply_t> done(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (!done) {
+        Fail("the pixmap was not left");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        Fail("usage: x_root_probe pixels [--pixmap] X Y ... | properties | pixmaps");
+        Fail(
+            "usage: x_root_probe pixels [--pixmap] X Y ... | properties | pixmaps | "
+            "leave-pixmap [--root-only]");
     }
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
@@ -133,6 +164,8 @@ int main(int argc, char** argv) {
                     PixmapProperty(c, root, "ESETROOT_PMAP_ID"));
     } else if (command == "pixmaps") {
         Pixmaps(c);
+    } else if (command == "leave-pixmap") {
+        LeavePixmap(c, *it.data, argc > 2 && std::strcmp(argv[2], "--root-only") == 0);
     } else {
         Fail("unknown command " + command);
     }
