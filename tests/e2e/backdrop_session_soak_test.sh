@@ -64,9 +64,13 @@ expect_one_repaint() {
         e2e_fail "burst $n: the root shows $root, not the burst's last pattern"
 }
 
-# A first burst settles what the session keeps for good (its buffers, the settings property).
-burst 0
-expect_one_repaint 0
+# Two first bursts settle what the session keeps for good: the settings property, and the heap
+# the C library serves a screen-sized picture from once the first one, given back, has taught it
+# that pictures of that size come and go.
+for n in 1000 1001; do
+    burst "$n"
+    expect_one_repaint "$n"
+done
 rss_before=$(session_rss) || e2e_fail "cannot read the session's memory"
 resources_before=$("$SESSION_PROBE" resources) || e2e_fail "cannot read the server's resources"
 
