@@ -50,3 +50,11 @@ endforeach()
 if(rendered_icons)
   add_custom_target(desktop_icons ALL DEPENDS ${rendered_icons})
 endif()
+
+# The session program: no window and no icon of its own, started at login by its autostart entry.
+if(TARGET backdrop-session)
+  install(TARGETS backdrop-session RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${DATA_DIR}/backdrop-session.desktop
+          DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/xdg/autostart)
+  install(FILES ${DATA_DIR}/man/backdrop-session.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()

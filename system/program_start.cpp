@@ -85,6 +85,35 @@ class SpawnSettings {
     posix_spawn_file_actions_t actions_;
 };
 
+// The program and its arguments as posix_spawn takes them. A bare name is a file of the current
+// directory, never one found on the search path.
+class SpawnArguments {
+  public:
+    explicit SpawnArguments(std::string_view commandLine)
+        : words_(SplitAtBlanks(CutText(commandLine))) {
+        if (words_.empty()) {
+            return;
+        }
+        program_ =
+            words_.front().find('/') == std::string::npos ? "./" + words_.front() : words_.front();
+        for (std::string& word : words_) {
+            arguments_.push_back(word.data());
+        }
+        arguments_.push_back(nullptr);
+    }
+    SpawnArguments(const SpawnArguments&) = delete;
+    SpawnArguments& operator=(const SpawnArguments&) = delete;
+
+    bool Empty() const { return words_.empty(); }
+    const char* Program() const { return program_.c_str(); }
+    char* const* Arguments() const { return arguments_.data(); }
+
+  private:
+    std::vector<std::string> words_;
+    std::string program_;
+    std::vector<char*> arguments_;
+};
+
 }  // namespace
 
 // The program is started from a short-lived child that exits as soon as the start has succeeded
@@ -92,18 +121,10 @@ class SpawnSettings {
 // adopted and later reaped by the system. So nothing is waited for and no zombie stays behind,
 // and no handler for child processes is needed that could disturb anyone else's.
 std::uint16_t WinExec(std::string_view commandLine, std::uint16_t /*showState*/) {
-    std::vector<std::string> words = SplitAtBlanks(CutText(commandLine));
-    if (words.empty()) {
+    const SpawnArguments spawn(commandLine);
+    if (spawn.Empty()) {
         return kFileNotFound;
     }
-    // A bare name is a file of the current directory, never one found on the search path.
-    const std::string program =
-        words.front().find('/') == std::string::npos ? "./" + words.front() : words.front();
-    std::vector<char*> arguments;
-    for (std::string& word : words) {
-        arguments.push_back(word.data());
-    }
-    arguments.push_back(nullptr);
     const SpawnSettings settings;
 
     // Everything the child needs is prepared above: after fork it only calls posix_spawn and
@@ -115,8 +136,8 @@ std::uint16_t WinExec(std::string_view commandLine, std::uint16_t /*showState*/)
     if (child == 0) {
         ::signal(SIGCHLD, SIG_DFL);
         pid_t started = 0;
-        const int error = ::posix_spawn(&started, program.c_str(), settings.Actions(),
-                                        settings.Attributes(), arguments.data(), environ);
+        const int error = ::posix_spawn(&started, spawn.Program(), settings.Actions(),
+                                        settings.Attributes(), spawn.Arguments(), environ);
         ::_exit(error == 0 ? 0 : ErrorCodeOf(error));
     }
     int status = 0;
@@ -128,4 +149,16 @@ std::uint16_t WinExec(std::string_view commandLine, std::uint16_t /*showState*/)
         return kOutOfMemory;
     }
     return WEXITSTATUS(status) == 0 ? kStarted : static_cast<std::uint16_t>(WEXITSTATUS(status));
+}
+
+pid_t StartChildProgram(std::string_view commandLine) {
+    const SpawnArguments spawn(commandLine);
+    if (spawn.Empty()) {
+        return -1;
+    }
+    const SpawnSettings settings;
+    pid_t started = -1;
+    const int error = ::posix_spawn(&started, spawn.Program(), settings.Actions(),
+                                    settings.Attributes(), spawn.Arguments(), environ);
+    return error == 0 ? started : -1;
 }

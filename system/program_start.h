@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/types.h>
 #include <cstdint>
 #include <string_view>
 
@@ -13,3 +14,7 @@ inline constexpr std::uint16_t SW_SHOWNORMAL = 1;
 // allowed (not executable, a directory), 8 out of resources, 11 not a program the system can
 // run. Callers ignore it. Leaves no zombie behind.
 std::uint16_t WinExec(std::string_view commandLine, std::uint16_t showState);
+
+// As WinExec, but the program stays a child of this process, for a caller that must know when it
+// ends and may end it (the caller reaps it). Its process id, or -1 when it could not be started.
+pid_t StartChildProgram(std::string_view commandLine);

@@ -18,6 +18,9 @@ DESKTOP_SETUP=$(centre $((8 + 248)) $((127 + 48)) 81 25)      # Button6 in Group
 # SpinEdit1 in GroupBox3 at (64, 48), 65 × 26: its text on the left, the arrows on the right.
 DESKTOP_DELAY_TEXT="$((8 + 64 + 16)) $((127 + 48 + 13))"
 DESKTOP_DELAY_UP="$((8 + 64 + 65 - 6)) $((127 + 48 + 6))"
+DESKTOP_SAVER_NAME="$((8 + 64 + 50)) $((127 + 20 + 12))"  # ComboBox3 in GroupBox3, left of its arrow
+# ScrollBar1 in GroupBox7 at (8, 40), 121 × 17: the arrow at its right end ("Fast").
+DESKTOP_BLINK_FAST_ARROW="$((184 + 8 + 121 - 8)) $((264 + 40 + 8))"
 
 # The pattern editor, in both programs.
 EDITOR_NAME_BOX="$((96 + 50)) $((8 + 12))"  # ComboBox1 at (96, 8), 169 × 24, left of its arrow

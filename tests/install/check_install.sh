@@ -41,6 +41,7 @@ cached_dir() {
 bindir=$(cached_dir BINDIR bin)
 datadir=$(cached_dir DATADIR share)
 mandir=$(cached_dir MANDIR share/man)
+sysconfdir=$(cached_dir SYSCONFDIR etc)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/install-check.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
@@ -64,7 +65,11 @@ for program in "${programs[@]}"; do
         echo "$datadir/icons/hicolor/${size}x$size/apps/$program.png"
     done
     echo "$mandir/man1/$program.1"
-done | sort >"$expected"
+done >"$expected"
+# The session program: its autostart entry in place of a menu entry and an icon.
+printf '%s\n' "$bindir/backdrop-session" "$sysconfdir/xdg/autostart/backdrop-session.desktop" \
+    "$mandir/man1/backdrop-session.1" >>"$expected"
+sort -o "$expected" "$expected"
 (cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort) >"$installed"
 while read -r file; do
     fault "not installed: $file"
@@ -73,9 +78,9 @@ while read -r file; do
     fault "installed but not expected: $file"
 done < <(comm -13 "$expected" "$installed")
 
-# Programs: executable ELF files whose libraries all resolve. They are not started: each stays
-# open until its window is closed.
-for program in "${programs[@]}"; do
+# Programs: executable ELF files whose libraries all resolve. The window programs are not
+# started: each stays open until its window is closed.
+for program in "${programs[@]}" backdrop-session; do
     binary=$prefix/$bindir/$program
     [[ -e $binary ]] || continue
     if [[ ! -f $binary || ! -x $binary ]]; then
@@ -124,6 +129,24 @@ for program in "${programs[@]}"; do
     fi
 done
 
+# The autostart entry: valid, starts the installed session program without arguments, and shows
+# in no menu.
+autostart=$prefix/$sysconfdir/xdg/autostart/backdrop-session.desktop
+if [[ -f $autostart ]]; then
+    if ! desktop-file-validate "$autostart" >"$work/validate" 2>&1 || [[ -s $work/validate ]]; then
+        fault "backdrop-session.desktop does not pass desktop-file-validate:"
+        sed 's/^/    /' "$work/validate" >&2
+    fi
+    [[ "$(entry_value "$autostart" Exec)" == backdrop-session ]] ||
+        fault "backdrop-session.desktop: Exec=$(entry_value "$autostart" Exec)"
+    [[ "$(entry_value "$autostart" NoDisplay)" == true ]] ||
+        fault "backdrop-session.desktop is shown in menus"
+fi
+session=$prefix/$bindir/backdrop-session
+if [[ -x $session ]] && ! "$session" --version >/dev/null 2>&1; then
+    fault "$bindir/backdrop-session --version fails"
+fi
+
 # Icons: the SVG, and PNGs of the right size that show something.
 for program in "${programs[@]}"; do
     svg=$prefix/$datadir/icons/hicolor/scalable/apps/$program.svg
@@ -149,7 +172,8 @@ done
 # The environment variables the programs read (their own sources, not the demo screen saver's
 # and not Qt's own).
 variables=$(cd "$source" && grep -rhoE '(^|[^[:alnum:]_])(secure_)?getenv\("[A-Za-z_][A-Za-z0-9_]*"' \
-    pattern profile platform editor desktop apps/backdrop apps/patternpad 2>/dev/null |
+    pattern profile platform editor desktop system apps/backdrop apps/patternpad \
+    apps/backdrop-session 2>/dev/null |
     sed -E 's/.*getenv\("([^"]*)"/\1/' | sort -u)
 if [[ -z $variables ]]; then
     fault "found no environment variable read by the programs' sources under $source"
@@ -157,7 +181,7 @@ fi
 
 # Manual pages: render without a warning, can be indexed by apropos, have the usual sections and
 # describe every environment variable read.
-for program in "${programs[@]}"; do
+for program in "${programs[@]}" backdrop-session; do
     page=$prefix/$mandir/man1/$program.1
     [[ -f $page ]] || continue
     if ! MANWIDTH=80 man -l --warnings=w "$page" >"$work/page" 2>"$work/man-errors" ||
@@ -183,4 +207,5 @@ if ((faults > 0)); then
     echo "install check: $faults fault(s) in the install of $build" >&2
     exit 1
 fi
-echo "install check: ${#programs[@]} programs installed with desktop entries, icons and manual pages"
+echo "install check: ${#programs[@]} programs installed with desktop entries, icons and manual pages," \
+    "and backdrop-session with its autostart entry and manual page"

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -161,6 +162,27 @@ TEST_F(WinExecTest, WhatIsNoProgramOfTheCurrentDirectoryIsNotStarted) {
         EXPECT_EQ(OurChildren(), std::vector<std::string>{});
     }
     setenv("PATH", oldPath.c_str(), 1);
+}
+
+// The kept child: its own process id, reaped by the caller, with the same splitting and look-up.
+TEST_F(WinExecTest, AKeptChildIsThisProcesssOwnWithItsArguments) {
+    ASSERT_EQ(mkfifo("report.fifo", 0600), 0);
+    const pid_t started = StartChildProgram("saver.scr  /s");
+    ASSERT_GT(started, 0);
+    const std::vector<std::string> report = ReadReport();
+    EXPECT_EQ(report, (std::vector<std::string>{std::to_string(started), "/s"}));
+    int status = 0;
+    EXPECT_EQ(waitpid(started, &status, 0), started);
+    EXPECT_TRUE(WIFEXITED(status));
+}
+
+TEST_F(WinExecTest, AKeptChildThatCannotStartGivesNoProcess) {
+    WriteFile(dir_.Path() / "plain.scr", "not a program", 0644);
+    for (const char* commandLine : {"missing.scr /s", "plain.scr /s", "sub /s", "", "  "}) {
+        SCOPED_TRACE(commandLine);
+        EXPECT_EQ(StartChildProgram(commandLine), -1);
+    }
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);  // nothing was left to reap
 }
 
 }  // namespace

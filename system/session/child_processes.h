@@ -1,0 +1,17 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <vector>
+
+#include "system/session/saver_runner.h"
+
+// The session's own children: started by the platform's program start in the profile directory,
+// signalled by id, and reaped when they end.
+class TChildProcesses : public TProcessControl {
+  public:
+    pid_t Start(const std::string& commandLine) override;
+    void Signal(pid_t process, int signal) override;
+    // The children that have ended since the last call, reaped.
+    std::vector<pid_t> TakeEnded();
+};

@@ -1,0 +1,263 @@
+#include "system/session/session_loop.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "profile/profile_directory.h"
+#include "profile/profile_names.h"
+#include "system/display/display.h"
+#include "system/display/x_connection.h"
+#include "system/screen_saver_command.h"
+#include "system/session/burst_coalescer.h"
+#include "system/session/child_processes.h"
+#include "system/session/directory_watch.h"
+#include "system/session/saver_runner.h"
+#include "system/session/screen_saver_events.h"
+#include "system/session/selection_owner.h"
+#include "system/session/session_settings.h"
+#include "system/session/session_signals.h"
+#include "system/session/xsettings_manager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// OK writes a dozen keys within a few milliseconds; a writer that never pauses is still followed
+// every second.
+constexpr milliseconds kBurstQuiet{200};
+constexpr milliseconds kBurstLongest{1000};
+// A saver should end itself when the user comes back; after this it counts as hung.
+constexpr milliseconds kSaverGrace{2000};
+constexpr milliseconds kSaverKillAfter{2000};
+
+const char* const kSessionSelection = "_BACKDROP_SESSION";
+
+std::string DisplayName() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr ? display : "";
+}
+
+int ScreenNumber(const TXConnection& x) {
+    const auto screens = x.Screens();
+    const auto found = std::find(screens.begin(), screens.end(), x.DefaultScreen());
+    return found == screens.end() ? 0 : static_cast<int>(found - screens.begin());
+}
+
+// The directories whose files the session follows: the profile directory and the session store.
+std::vector<std::filesystem::path> FollowedDirectories() {
+    std::vector<std::filesystem::path> directories{std::filesystem::absolute(ProfileDirectory())};
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/') {
+        directories.push_back(std::filesystem::path(runtime) / "backdrop");
+    }
+    return directories;
+}
+
+// The saver to start, with the profile directory as the place a bare name is found: none for
+// "(None)", a name that is no ordinary file or that the program start would split, or a file
+// that cannot be run.
+std::optional<std::string> SaverCommandLine(const std::string& saver) {
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::absolute(ProfileDirectory(), error);
+    if (saver == kNoneMarker || error || chdir(directory.c_str()) != 0) {
+        return std::nullopt;
+    }
+    auto commandLine = ScreenSaverCommandLine(saver, " /s");
+    if (commandLine && access(saver.c_str(), X_OK) != 0) {
+        return std::nullopt;
+    }
+    return commandLine;
+}
+
+class TSession {
+  public:
+    TSession(const TXConnection& x, const xcb_screen_t& screen, int screenNumber,
+             std::unique_ptr<TSelectionOwner> claim, TSessionSignals& signals)
+        : x_(x),
+          signals_(signals),
+          claim_(std::move(claim)),
+          settings_(ReadSessionSettings()),
+          xsettings_(x, screen, screenNumber, settings_.CursorBlinkRate),
+          saverEvents_(x, screen),
+          saverRunner_(children_, kSaverGrace, kSaverKillAfter),
+          changes_(kBurstQuiet, kBurstLongest),
+          watch_(FollowedDirectories()) {
+        saverEvents_.ShowOwnSaver(SaverCommandLine(settings_.ScreenSaver).has_value());
+        // The painted desktop is the sign that the session is in force: everything above is
+        // in place on the server before the paint's own connection sets it.
+        x_.Sync();
+        StartDisplay({});
+        RestoreAtLogin(settings_.ScreenSaveTimeOut, settings_.CursorBlinkRate);
+    }
+
+    int Run() {
+        for (;;) {
+            if (!HandleXEvents()) {
+                return ending_ ? 0 : 1;
+            }
+            xcb_flush(x_.Get());
+            pollfd watched[] = {{xcb_get_file_descriptor(x_.Get()), POLLIN, 0},
+                                {signals_.Descriptor(), POLLIN, 0},
+                                {watch_.Descriptor(), POLLIN, 0}};
+            if (poll(watched, std::size(watched), PollTimeout()) < 0 && errno != EINTR) {
+                std::cerr << "backdrop-session: cannot wait for events\n";
+                return 1;
+            }
+            if ((watched[1].revents & POLLIN) != 0 && !HandleSignals()) {
+                saverRunner_.EndRunningSaver();
+                return 0;
+            }
+            const auto now = Clock::now();
+            if ((watched[2].revents & POLLIN) != 0 && watch_.TakeChanges()) {
+                changes_.NoteChange(now);
+            }
+            if (changes_.TakeFinishedBurst(now)) {
+                FollowChanges();
+            }
+            saverRunner_.RunDue(now);
+        }
+    }
+
+  private:
+    int PollTimeout() const {
+        std::optional<Clock::time_point> next = changes_.Deadline();
+        if (const auto saver = saverRunner_.Deadline()) {
+            next = next ? std::min(*next, *saver) : *saver;
+        }
+        if (!next) {
+            return -1;
+        }
+        const auto wait = std::chrono::ceil<milliseconds>(*next - Clock::now()).count();
+        return static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
+    }
+
+    // False when the session must end: the display went away or the claim was taken.
+    bool HandleXEvents() {
+        while (const TReply<xcb_generic_event_t> event{xcb_poll_for_event(x_.Get())}) {
+            HandleXEvent(*event);
+        }
+        if (xcb_connection_has_error(x_.Get()) != 0) {
+            std::cerr << "backdrop-session: the X display " << DisplayName() << " went away\n";
+            return false;
+        }
+        return !ending_;
+    }
+
+    void HandleXEvent(const xcb_generic_event_t& event) {
+        const std::uint8_t type = event.response_type & 0x7f;
+        if (type == 0) {
+            std::cerr << "backdrop-session: the X server refused a request: "
+                      << XErrorText(reinterpret_cast<const xcb_generic_error_t&>(event)) << "\n";
+            return;
+        }
+        if (type == XCB_SELECTION_CLEAR) {
+            const auto& clear = reinterpret_cast<const xcb_selection_clear_event_t&>(event);
+            if (claim_->LostBy(clear)) {
+                std::cerr << "backdrop-session: another copy took over display " << DisplayName()
+                          << "\n";
+                ending_ = true;
+            } else {
+                xsettings_.HandleSelectionClear(clear);
+            }
+            return;
+        }
+        if (const auto change = saverEvents_.ChangeOf(event)) {
+            const auto now = Clock::now();
+            if (*change == TScreenSaverEvents::Change::kOn) {
+                const auto commandLine = SaverCommandLine(settings_.ScreenSaver);
+                saverRunner_.Activate(commandLine, now);
+                if (!commandLine || !saverRunner_.RunningSaver()) {
+                    // Nothing shows instead of the server's blank: let it blank.
+                    saverEvents_.BlankNow();
+                }
+            } else {
+                saverRunner_.Deactivate(now);
+                saverEvents_.ShowOwnSaver(SaverCommandLine(settings_.ScreenSaver).has_value());
+            }
+        }
+    }
+
+    // False on SIGTERM or SIGINT.
+    bool HandleSignals() {
+        for (auto kind = signals_.Take(); kind != TSessionSignals::Kind::kNone;
+             kind = signals_.Take()) {
+            if (kind == TSessionSignals::Kind::kEnd) {
+                return false;
+            }
+            for (const pid_t ended : children_.TakeEnded()) {
+                saverRunner_.ChildEnded(ended, Clock::now());
+            }
+        }
+        return true;
+    }
+
+    void FollowChanges() {
+        const TSessionSettings now = ReadSessionSettings();
+        const TSettingsChanges changes = ChangesBetween(settings_, now);
+        settings_ = now;
+        if (changes.Desktop) {
+            PaintDesktop();
+        }
+        if (changes.ScreenSaveTimeOut) {
+            ApplyScreenSaverTimeout(now.ScreenSaveTimeOut);
+        }
+        if (changes.CursorBlinkRate) {
+            ApplyCursorBlinkTime(now.CursorBlinkRate);
+            xsettings_.SetCursorBlinkTime(now.CursorBlinkRate);
+        }
+        // The saver file itself may have come, gone or changed its mode: look every time.
+        if (!saverRunner_.RunningSaver()) {
+            saverEvents_.ShowOwnSaver(SaverCommandLine(now.ScreenSaver).has_value());
+        }
+    }
+
+    const TXConnection& x_;
+    TSessionSignals& signals_;
+    std::unique_ptr<TSelectionOwner> claim_;
+    TSessionSettings settings_;
+    TXSettingsManager xsettings_;
+    TScreenSaverEvents saverEvents_;
+    TChildProcesses children_;
+    TScreenSaverRunner saverRunner_;
+    TBurstCoalescer changes_;
+    TDirectoryWatch watch_;
+    bool ending_ = false;
+};
+
+}  // namespace
+
+int RunSession() {
+    // Before anything else, so that an early SIGTERM waits for the loop instead of killing.
+    TSessionSignals signals;
+    const std::unique_ptr<TXConnection> x = TXConnection::Open();
+    if (!x) {
+        return 1;
+    }
+    const xcb_screen_t* screen = x->DefaultScreen();
+    if (screen == nullptr) {
+        std::cerr << "backdrop-session: the X display " << DisplayName() << " has no screen\n";
+        return 1;
+    }
+    TSelectionOwner::Outcome outcome;
+    auto claim = TSelectionOwner::Claim(*x, *screen, x->Atom(kSessionSelection), outcome);
+    if (outcome == TSelectionOwner::Outcome::kOwnedByOther) {
+        std::cerr << "backdrop-session: already running on display " << DisplayName() << "\n";
+        return 0;
+    }
+    if (!claim) {
+        std::cerr << "backdrop-session: cannot claim display " << DisplayName() << "\n";
+        return 1;
+    }
+    TSession session(*x, *screen, ScreenNumber(*x), std::move(claim), signals);
+    return session.Run();
+}

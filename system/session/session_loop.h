@@ -1,0 +1,5 @@
+#pragma once
+
+// Runs the session program on the display named by DISPLAY until SIGTERM or SIGINT, or until the
+// display goes away. Returns the program's exit code.
+int RunSession();

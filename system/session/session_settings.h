@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+// What the session program keeps in force, as the profile files and the session store hold it at
+// one moment. The desktop keys are kept as their raw text: any change of that text repaints.
+struct TSessionSettings {
+    std::string Pattern;
+    std::string Wallpaper;
+    std::string TileWallPaper;
+    std::string Background;
+    int ScreenSaveTimeOut = 0;  // seconds; the live value, else the stored one
+    int CursorBlinkRate = 0;    // milliseconds
+    std::string ScreenSaver;    // system.ini [boot] SCRNSAVE.EXE
+
+    bool operator==(const TSessionSettings&) const = default;
+};
+
+// The blink rate served when win.ini holds none (or nothing usable): the platform's own default.
+inline constexpr int kDefaultCursorBlinkRate = 530;
+
+TSessionSettings ReadSessionSettings();
+
+// What a change from `before` to `after` asks of the session.
+struct TSettingsChanges {
+    bool Desktop = false;  // repaint
+    bool ScreenSaveTimeOut = false;
+    bool CursorBlinkRate = false;
+    bool ScreenSaver = false;
+
+    bool Any() const { return Desktop || ScreenSaveTimeOut || CursorBlinkRate || ScreenSaver; }
+};
+TSettingsChanges ChangesBetween(const TSessionSettings& before, const TSessionSettings& after);

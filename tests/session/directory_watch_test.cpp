@@ -1,0 +1,73 @@
+// Changes in the followed directories are noticed, also in one made after the watch began.
+#include "system/session/directory_watch.h"
+
+#include <poll.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "profile/profile.h"
+#include "support/temp_windows_dir.h"
+
+namespace {
+
+// Waits for the watch's next notices (a minute only turns a hang into a failure).
+bool NextChange(TDirectoryWatch& watch) {
+    for (;;) {
+        pollfd waiting{watch.Descriptor(), POLLIN, 0};
+        if (poll(&waiting, 1, 60'000) != 1) {
+            return false;
+        }
+        if (watch.TakeChanges()) {
+            return true;
+        }
+    }
+}
+
+bool ChangeWaiting(TDirectoryWatch& watch) {
+    pollfd waiting{watch.Descriptor(), POLLIN, 0};
+    return poll(&waiting, 1, 0) == 1 && watch.TakeChanges();
+}
+
+TEST(DirectoryWatchTest, AProfileWriteIsNoticed) {
+    TempWindowsDir dir;
+    TDirectoryWatch watch({dir.Path()});
+    EXPECT_FALSE(ChangeWaiting(watch));
+    WriteProfileText(TIniFile("win.ini"), "Desktop", "Pattern", "(None)");
+    EXPECT_TRUE(NextChange(watch));
+}
+
+TEST(DirectoryWatchTest, ReadingTheFilesIsNoChange) {
+    TempWindowsDir dir;
+    dir.Write("win.ini", "[Desktop]\nPattern=(None)\n");
+    TDirectoryWatch watch({dir.Path()});
+    EXPECT_EQ(ReadProfileText(TIniFile("win.ini"), "Desktop", "Pattern", ""), "(None)");
+    EXPECT_FALSE(ChangeWaiting(watch));
+}
+
+TEST(DirectoryWatchTest, ADirectoryMadeLaterIsFollowedOnceItIsThere) {
+    TempWindowsDir dir;
+    const auto store = dir.Path() / "run" / "backdrop";
+    TDirectoryWatch watch({store});
+    std::filesystem::create_directory(store);
+    EXPECT_TRUE(NextChange(watch));
+    std::ofstream(store / "system-parameters") << "x";
+    EXPECT_TRUE(NextChange(watch));
+}
+
+TEST(DirectoryWatchTest, ADirectoryRemovedAndMadeAgainIsFollowedAgain) {
+    TempWindowsDir dir;
+    const auto profile = dir.Path() / "profile";
+    std::filesystem::create_directory(profile);
+    TDirectoryWatch watch({profile});
+    std::filesystem::remove(profile);
+    EXPECT_TRUE(NextChange(watch));
+    std::filesystem::create_directory(profile);
+    EXPECT_TRUE(NextChange(watch));
+    std::ofstream(profile / "win.ini") << "[Desktop]\n";
+    EXPECT_TRUE(NextChange(watch));
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// What the end-to-end tests of backdrop-session read back from the X server:
+//   session_probe blink-time [VALUE]  Net/CursorBlinkTime served over XSETTINGS ("none" without
+//                                     a manager); with VALUE, waits until it is served
+//   session_probe saver               the server's saver: "on" or "off", and whether it shows a
+//                                     client's window ("external") or its own blank
+//   session_probe resources           the server's resources of every client, by kind
+//   session_probe hold-xsettings      owns the screen's XSETTINGS selection, as another manager,
+//                                     prints "holding" and keeps it until its input ends
+//   session_probe root-changes        "ready", then a line with the pixmap for every change of
+//                                     the root's _XROOTPMAP_ID, until the display goes
+#include <xcb/res.h>
+#include <xcb/screensaver.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "system/session/xsettings_encoding.h"
+
+namespace {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+Reply<T> Take(T* reply) {
+    return Reply<T>(reply, &std::free);
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    auto reply = Take(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+std::string AtomName(xcb_connection_t* c, xcb_atom_t atom) {
+    auto reply = Take(xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr));
+    if (!reply) {
+        return "?";
+    }
+    return std::string(xcb_get_atom_name_name(reply.get()),
+                       static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get())));
+}
+
+std::optional<int> BlinkTime(xcb_connection_t* c, xcb_window_t owner, xcb_atom_t property) {
+    auto reply = Take(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, owner, property, property, 0, 1 << 16), nullptr));
+    if (!reply) {
+        return std::nullopt;
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
+    const std::vector<std::uint8_t> data(bytes, bytes + xcb_get_property_value_length(reply.get()));
+    std::uint32_t serial = 0;
+    std::vector<TIntegerSetting> settings;
+    if (!DecodeIntegerSettings(data, serial, settings)) {
+        return std::nullopt;
+    }
+    for (const TIntegerSetting& setting : settings) {
+        if (setting.Name == "Net/CursorBlinkTime") {
+            return setting.Value;
+        }
+    }
+    return std::nullopt;
+}
+
+int ProbeBlinkTime(xcb_connection_t* c, const char* wanted) {
+    auto owner = Take(xcb_get_selection_owner_reply(
+        c, xcb_get_selection_owner(c, Atom(c, "_XSETTINGS_S0")), nullptr));
+    if (!owner || owner->owner == XCB_WINDOW_NONE) {
+        std::cout << "none\n";
+        return wanted == nullptr ? 0 : 1;
+    }
+    const xcb_atom_t property = Atom(c, "_XSETTINGS_SETTINGS");
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, owner->owner, XCB_CW_EVENT_MASK, &mask);
+    for (;;) {
+        const std::optional<int> time = BlinkTime(c, owner->owner, property);
+        if (wanted == nullptr || (time && std::to_string(*time) == wanted)) {
+            std::cout << (time ? std::to_string(*time) : "unreadable") << "\n";
+            return time ? 0 : 1;
+        }
+        // Each new value comes as a change of the property.
+        auto event = Take(xcb_wait_for_event(c));
+        if (!event) {
+            return 1;
+        }
+    }
+}
+
+int ProbeSaver(xcb_connection_t* c, xcb_window_t root) {
+    auto info =
+        Take(xcb_screensaver_query_info_reply(c, xcb_screensaver_query_info(c, root), nullptr));
+    if (!info) {
+        return 1;
+    }
+    std::cout << (info->state == XCB_SCREENSAVER_STATE_ON ? "on" : "off") << " "
+              << (info->kind == XCB_SCREENSAVER_KIND_EXTERNAL ? "external" : "own") << "\n";
+    return 0;
+}
+
+int ProbeResources(xcb_connection_t* c) {
+    auto clients = Take(xcb_res_query_clients_reply(c, xcb_res_query_clients(c), nullptr));
+    if (!clients) {
+        return 1;
+    }
+    std::map<std::string, std::uint64_t> totals;
+    for (auto it = xcb_res_query_clients_clients_iterator(clients.get()); it.rem > 0;
+         xcb_res_client_next(&it)) {
+        auto resources = Take(xcb_res_query_client_resources_reply(
+            c, xcb_res_query_client_resources(c, it.data->resource_base), nullptr));
+        if (!resources) {
+            continue;
+        }
+        for (auto type = xcb_res_query_client_resources_types_iterator(resources.get());
+             type.rem > 0; xcb_res_type_next(&type)) {
+            totals[AtomName(c, type.data->resource_type)] += type.data->count;
+        }
+    }
+    for (const auto& [kind, count] : totals) {
+        std::cout << kind << " " << count << "\n";
+    }
+    return 0;
+}
+
+int ProbeRootChanges(xcb_connection_t* c, xcb_window_t root) {
+    // Made here if need be, so that it can be watched before anyone has set it.
+    const xcb_atom_t property = Atom(c, "_XROOTPMAP_ID");
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    auto sync = Take(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    std::cout << "ready" << std::endl;
+    while (auto event = Take(xcb_wait_for_event(c))) {
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+            continue;
+        }
+        const auto* notice = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+        if (notice->atom != property) {
+            continue;
+        }
+        auto reply = Take(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, root, property, XCB_ATOM_PIXMAP, 0, 1), nullptr));
+        std::uint32_t pixmap = 0;
+        if (reply && xcb_get_property_value_length(reply.get()) == 4) {
+            std::memcpy(&pixmap, xcb_get_property_value(reply.get()), 4);
+        }
+        std::cout << "painted " << pixmap << std::endl;
+    }
+    return 0;
+}
+
+int HoldXSettings(xcb_connection_t* c, const xcb_screen_t& screen) {
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen.root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(c, window, Atom(c, "_XSETTINGS_S0"), XCB_CURRENT_TIME);
+    auto owner = Take(xcb_get_selection_owner_reply(
+        c, xcb_get_selection_owner(c, Atom(c, "_XSETTINGS_S0")), nullptr));
+    if (!owner || owner->owner != window) {
+        return 1;
+    }
+    std::cout << "holding" << std::endl;
+    while (std::cin.get() != EOF) {
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: session_probe blink-time [VALUE] | saver | resources | hold-xsettings "
+                     "| root-changes\n";
+        return 2;
+    }
+    int screenNumber = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(c) != 0) {
+        std::cerr << "session_probe: no X display\n";
+        return 1;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const std::string command = argv[1];
+    int status = 2;
+    if (command == "blink-time") {
+        status = ProbeBlinkTime(c, argc > 2 ? argv[2] : nullptr);
+    } else if (command == "saver") {
+        status = ProbeSaver(c, screen->root);
+    } else if (command == "resources") {
+        status = ProbeResources(c);
+    } else if (command == "hold-xsettings") {
+        status = HoldXSettings(c, *screen);
+    } else if (command == "root-changes") {
+        status = ProbeRootChanges(c, screen->root);
+    }
+    xcb_disconnect(c);
+    return status;
+}

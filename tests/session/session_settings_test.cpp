@@ -1,0 +1,100 @@
+// What the session reads from the profile files and the store, and which changes it acts on.
+#include "system/session/session_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_windows_dir.h"
+#include "system/system_parameters.h"
+
+namespace {
+
+TEST(SessionSettingsTest, ReadsTheDesktopKeysTheStoredValuesAndTheSaver) {
+    TempWindowsDir dir;
+    dir.Write("win.ini",
+              "[Desktop]\r\nPattern=1 2 3 4 5 6 7 8\r\nWallpaper=leaves.bmp\r\nTileWallPaper=1\r\n"
+              "[colors]\r\nBackground=0 128 128\r\n"
+              "[windows]\r\nScreenSaveTimeOut=300\r\nCursorBlinkRate=250\r\n");
+    dir.Write("SYSTEM.INI", "[boot]\nSCRNSAVE.EXE=STARS.SCR\n");
+    const TSessionSettings settings = ReadSessionSettings();
+    EXPECT_EQ(settings.Pattern, "1 2 3 4 5 6 7 8");
+    EXPECT_EQ(settings.Wallpaper, "leaves.bmp");
+    EXPECT_EQ(settings.TileWallPaper, "1");
+    EXPECT_EQ(settings.Background, "0 128 128");
+    EXPECT_EQ(settings.ScreenSaveTimeOut, 300);
+    EXPECT_EQ(settings.CursorBlinkRate, 250);
+    EXPECT_EQ(settings.ScreenSaver, "STARS.SCR");
+}
+
+TEST(SessionSettingsTest, TheLiveTimeoutWinsOverTheStoredOne) {
+    TempWindowsDir dir;
+    dir.Write("win.ini", "[windows]\nScreenSaveTimeOut=300\n");
+    SystemParametersInfo(SPI_SETSCREENSAVETIMEOUT, 120, nullptr, SPIF_SENDWININICHANGE);
+    EXPECT_EQ(ReadSessionSettings().ScreenSaveTimeOut, 120);
+    // A live delay above 32767 seconds is still a delay, not a negative number.
+    SystemParametersInfo(SPI_SETSCREENSAVETIMEOUT, 40000, nullptr, SPIF_SENDWININICHANGE);
+    EXPECT_EQ(ReadSessionSettings().ScreenSaveTimeOut, 40000);
+}
+
+TEST(SessionSettingsTest, MissingFilesGiveTheDefaults) {
+    TempWindowsDir dir;
+    const TSessionSettings settings = ReadSessionSettings();
+    EXPECT_EQ(settings.Pattern, "(None)");
+    EXPECT_EQ(settings.ScreenSaver, "(None)");
+    EXPECT_EQ(settings.CursorBlinkRate, kDefaultCursorBlinkRate);
+}
+
+TEST(SessionSettingsTest, ABlinkRateThatIsNoPositiveNumberGivesTheDefault) {
+    for (const char* value : {"0", "-5", "fast", ""}) {
+        SCOPED_TRACE(value);
+        TempWindowsDir dir;
+        dir.Write("win.ini", std::string("[windows]\nCursorBlinkRate=") + value + "\n");
+        EXPECT_EQ(ReadSessionSettings().CursorBlinkRate, kDefaultCursorBlinkRate);
+    }
+}
+
+TEST(SessionSettingsTest, EachChangeAsksForItsOwnWorkOnly) {
+    const TSessionSettings base{"1 2 3 4 5 6 7 8", "(None)", "0", "0 0 0", 300, 530, "A.SCR"};
+    struct Case {
+        const char* what;
+        void (*change)(TSessionSettings&);
+        TSettingsChanges expected;
+    };
+    const Case cases[] = {
+        {"nothing", [](TSessionSettings&) {}, {}},
+        {"pattern", [](TSessionSettings& s) { s.Pattern = "(None)"; }, {true, false, false, false}},
+        {"wallpaper",
+         [](TSessionSettings& s) { s.Wallpaper = "x.bmp"; },
+         {true, false, false, false}},
+        {"tiling", [](TSessionSettings& s) { s.TileWallPaper = "1"; }, {true, false, false, false}},
+        {"background",
+         [](TSessionSettings& s) { s.Background = "1 1 1"; },
+         {true, false, false, false}},
+        {"timeout",
+         [](TSessionSettings& s) { s.ScreenSaveTimeOut = 60; },
+         {false, true, false, false}},
+        {"blink",
+         [](TSessionSettings& s) { s.CursorBlinkRate = 200; },
+         {false, false, true, false}},
+        {"saver",
+         [](TSessionSettings& s) { s.ScreenSaver = "B.SCR"; },
+         {false, false, false, true}},
+        {"pattern and blink",
+         [](TSessionSettings& s) {
+             s.Pattern = "(None)";
+             s.CursorBlinkRate = 200;
+         },
+         {true, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSessionSettings after = base;
+        c.change(after);
+        const TSettingsChanges changes = ChangesBetween(base, after);
+        EXPECT_EQ(changes.Desktop, c.expected.Desktop);
+        EXPECT_EQ(changes.ScreenSaveTimeOut, c.expected.ScreenSaveTimeOut);
+        EXPECT_EQ(changes.CursorBlinkRate, c.expected.CursorBlinkRate);
+        EXPECT_EQ(changes.ScreenSaver, c.expected.ScreenSaver);
+    }
+}
+
+}  // namespace
