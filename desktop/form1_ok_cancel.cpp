@@ -3,7 +3,6 @@
 
 #include "desktop/form1.h"
 #include "desktop/parameter_values.h"
-#include "system/file_search.h"
 #include "system/system_parameters.h"
 #include "profile/profile_names.h"
 
@@ -24,6 +23,7 @@ std::string WallpaperValue(const std::string& text) {
 }  // namespace
 
 // A failed profile write ends OK at that step: what was done stays done and the window stays open.
+// The screen-saver choice is not stored: it serves only Test and Setup.
 void TForm1::Button2Click() {
     const std::string pattern = ComboBox1->Text();
     if (pattern == kNoneMarker) {
@@ -38,12 +38,6 @@ void TForm1::Button2Click() {
     WriteProfileInteger(*WinIni, kDesktopSection, kTileWallPaperKey,
                         RadioButton1->Checked() ? 1 : 0);
     WriteProfileText(*WinIni, kDesktopSection, kWallpaperKey, WallpaperValue(ComboBox2->Text()));
-    // The saver picked here is the one the session starts when it is idle. Only a choice Test
-    // could start is stored; any other text leaves system.ini alone.
-    const std::string saver = ComboBox3->Text();
-    if (saver == kNoneMarker || FileExists(saver)) {
-        WriteProfileText(*SystemIni, kBootSection, kScreenSaverKey, saver);
-    }
 
     Store(SPI_ICONHORIZONTALSPACING, LowWord(SpinEdit4->Value()));
     Store(SPI_SETSCREENSAVETIMEOUT, DelaySeconds(SpinEdit1->Value()));

@@ -213,7 +213,7 @@ class TSession {
         }
         if (changes.CursorBlinkRate) {
             ApplyCursorBlinkTime(now.CursorBlinkRate);
-            xsettings_.SetCursorBlinkTime(now.CursorBlinkRate);
+            xsettings_.SetCursorBlinkRate(now.CursorBlinkRate);
         }
         // The saver file itself may have come, gone or changed its mode: look every time.
         if (!saverRunner_.RunningSaver()) {

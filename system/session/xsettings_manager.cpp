@@ -3,12 +3,13 @@
 #include <iostream>
 #include <string>
 
+#include "system/display/desktop_units.h"
 #include "system/display/x_connection.h"
 #include "system/session/xsettings_encoding.h"
 
 TXSettingsManager::TXSettingsManager(const TXConnection& x, const xcb_screen_t& screen,
-                                     int screenNumber, int cursorBlinkTime)
-    : x_(x), cursorBlinkTime_(cursorBlinkTime) {
+                                     int screenNumber, int cursorBlinkRate)
+    : x_(x), cursorBlinkTime_(BlinkCycleMilliseconds(cursorBlinkRate)) {
     const std::string selection = "_XSETTINGS_S" + std::to_string(screenNumber);
     TSelectionOwner::Outcome outcome;
     owner_ = TSelectionOwner::Claim(x, screen, x.Atom(selection.c_str()), outcome);
@@ -24,11 +25,12 @@ TXSettingsManager::TXSettingsManager(const TXConnection& x, const xcb_screen_t& 
     xcb_flush(x.Get());
 }
 
-void TXSettingsManager::SetCursorBlinkTime(int milliseconds) {
-    if (milliseconds == cursorBlinkTime_) {
+void TXSettingsManager::SetCursorBlinkRate(int milliseconds) {
+    const int cycle = BlinkCycleMilliseconds(milliseconds);
+    if (cycle == cursorBlinkTime_) {
         return;
     }
-    cursorBlinkTime_ = milliseconds;
+    cursorBlinkTime_ = cycle;
     if (owner_) {
         ++serial_;
         blinkTimeChanged_ = serial_;

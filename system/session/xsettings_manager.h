@@ -11,14 +11,14 @@ class TXConnection;
 
 // Serves the cursor blink settings to the screen's toolkits as its XSETTINGS manager, when no other
 // manager has the screen; otherwise (and once another takes over) it leaves them to that one and
-// says so once.
+// says so once. win.ini's rate is how long the caret stays on; toolkits take the whole cycle.
 class TXSettingsManager {
   public:
     TXSettingsManager(const TXConnection& x, const xcb_screen_t& screen, int screenNumber,
-                      int cursorBlinkTime);
+                      int cursorBlinkRate);
 
     bool Serving() const { return owner_ != nullptr; }
-    void SetCursorBlinkTime(int milliseconds);
+    void SetCursorBlinkRate(int milliseconds);
     // True when the event was for the settings selection.
     bool HandleSelectionClear(const xcb_selection_clear_event_t& event);
 
@@ -31,6 +31,6 @@ class TXSettingsManager {
     xcb_atom_t settingsAtom_ = XCB_ATOM_NONE;
     std::uint32_t serial_ = 0;
     std::uint32_t blinkTimeChanged_ = 0;
-    int cursorBlinkTime_;
+    int cursorBlinkTime_;  // the cycle served
     bool toldOfOther_ = false;
 };

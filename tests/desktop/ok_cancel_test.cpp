@@ -2,7 +2,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 
 #include "desktop_fixture.h"
@@ -49,19 +48,18 @@ int LiveParameterInNewProcess(std::uint16_t action) {
 TEST_F(DesktopOkCancelTest, OkStoresEverySettingAndSetsTheWallpaper) {
     dir_.Write("leaves.bmp", "x");
     dir_.Write("saver.scr", "x");
-    dir_.Write("stars.scr", "x");
     dir_.Write("control.ini", kCatalogue);
     dir_.Write("win.ini",
                "[Desktop]\nPattern=(None)\nWallpaper=(None)\nTileWallPaper=0\n"
                "[windows]\nCursorBlinkRate=530\n");
-    dir_.Write("system.ini", "[boot]\nSCRNSAVE.EXE=saver.scr\nshell=progman.exe\n");
+    const std::string systemIni = "[boot]\nSCRNSAVE.EXE=saver.scr\n";
+    dir_.Write("system.ini", systemIni);
     ZeroLiveParameters();
     TForm1& form = OpenDesktop();
 
     ui_test::SelectAllAndType(*form.ComboBox1, "Weave");
     ui_test::Click(*form.RadioButton1);
     ui_test::PickItem(*form.ComboBox2, form.ComboBox2->Items().IndexOf("leaves.bmp"));
-    ui_test::PickItem(*form.ComboBox3, form.ComboBox3->Items().IndexOf("stars.scr"));
     ui_test::SelectAllAndType(*form.SpinEdit1, "3");
     ui_test::SelectAllAndType(*form.SpinEdit2, "8");
     ui_test::SelectAllAndType(*form.SpinEdit3, "4");
@@ -86,81 +84,8 @@ TEST_F(DesktopOkCancelTest, OkStoresEverySettingAndSetsTheWallpaper) {
     // The wallpaper was set from what win.ini held by then.
     EXPECT_EQ(CurrentDesktopWallpaper().File, "leaves.bmp");
     EXPECT_TRUE(CurrentDesktopWallpaper().Tiled);
-    // The chosen saver is stored; the file's other lines stay.
-    EXPECT_EQ(dir_.Read("system.ini"), "[boot]\nSCRNSAVE.EXE=stars.scr\nshell=progman.exe\n");
-}
-
-// Only a choice Test could start is stored: "(None)" or the name of an ordinary file.
-TEST_F(DesktopOkCancelTest, OkStoresTheScreenSaverOnlyWhenItNamesNoneOrAFile) {
-    struct Case {
-        const char* what;
-        const char* typed;
-        const char* stored;  // nullptr: system.ini untouched
-    };
-    const Case cases[] = {
-        {"a listed file", "saver.scr", "saver.scr"},
-        {"(None)", "(None)", "(None)"},
-        {"a file by its path", "savers/night.scr", "savers/night.scr"},
-        {"a missing file", "gone.scr", nullptr},
-        {"a directory", "savers", nullptr},
-        {"a hidden file", ".secret.scr", nullptr},
-        {"the marker in other letter case", "(none)", nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempWindowsDir dir;
-        dir.Write("saver.scr", "x");
-        dir.Write(".secret.scr", "x");
-        std::filesystem::create_directory("savers");
-        dir.Write("savers/night.scr", "x");
-        const std::string systemIni = "[boot]\r\nSCRNSAVE.EXE=old.scr\r\n";
-        dir.Write("system.ini", systemIni);
-        TForm1 form;
-        ui_test::ShowAndActivate(form);
-        ui_test::SelectAllAndType(*form.ComboBox3, c.typed);
-        ui_test::Click(*form.Button2);
-        EXPECT_FALSE(form.Visible());
-        if (c.stored == nullptr) {
-            EXPECT_EQ(dir.Read("system.ini"), systemIni);
-        } else {
-            EXPECT_EQ(dir.Read("system.ini"),
-                      std::string("[boot]\r\nSCRNSAVE.EXE=") + c.stored + "\r\n");
-        }
-    }
-}
-
-// The saver is stored right after the wallpaper: a failure leaves the steps before it done and
-// none after it.
-TEST_F(DesktopOkCancelTest, FailedSaverWriteStopsOkAfterTheWallpaper) {
-    const std::string systemIni =
-        "[boot]\nSCRNSAVE.EXE=a.scr\n[Filler]\nLine=" + std::string(2000, 'x') + "\n";
-    dir_.Write("system.ini", systemIni);
-    dir_.Write("a.scr", "x");
-    dir_.Write("longer.scr", "x");
-    dir_.Write("leaves.bmp", "x");
-    dir_.Write("win.ini", "[Desktop]\nTileWallPaper=0\nWallpaper=(None)\n[windows]\n");
-    ZeroLiveParameters();
-    TForm1& form = OpenDesktop();
-    ui_test::Click(*form.RadioButton1);
-    ui_test::SelectAllAndType(*form.ComboBox2, "leaves.bmp");
-    ui_test::SelectAllAndType(*form.ComboBox3, "longer.scr");
-    ui_test::SelectAllAndType(*form.SpinEdit1, "3");
-    SetLiveParameter(SPI_SETSCREENSAVETIMEOUT, 60);
-    {
-        FileSizeLimit limit(systemIni.size());
-        ui_test::Click(*form.Button2);
-    }
-
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0].Kind, TMessageKind::Error);
-    EXPECT_EQ(messages_[0].Text, "Unable to write to system.ini.");
-    EXPECT_TRUE(form.Visible());
+    // The screen-saver choice is not stored.
     EXPECT_EQ(dir_.Read("system.ini"), systemIni);
-    EXPECT_EQ(WinIniValue("Desktop", "TileWallPaper"), "1");
-    EXPECT_EQ(WinIniValue("Desktop", "Wallpaper"), "leaves.bmp");
-    // The delay of step 5 was not stored, nor set again.
-    EXPECT_EQ(WinIniValue("windows", "ScreenSaveTimeOut"), "<missing>");
-    EXPECT_EQ(LiveParameter(SPI_GETSCREENSAVETIMEOUT), 60);
 }
 
 TEST_F(DesktopOkCancelTest, OkWritesThePatternOfAListedNameOnly) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The screen saver chosen in the Desktop window and stored by its OK is the one backdrop-session
-# starts at the next idle time.
+# A screen saver named in system.ini while backdrop-session runs is the one it starts at the next
+# idle time; the Desktop window's OK leaves that choice alone, whatever its box shows.
 # shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 # shellcheck source=layout.sh
@@ -22,15 +22,17 @@ chmod +x "$E2E_WINDOWS/OTHER.SCR"
 session_spy_root
 session_start_painted
 
+session_write_ini system.ini boot SCRNSAVE.EXE OTHER.SCR
+
 e2e_start "$BACKDROP"
 desktop=$(e2e_open_window "Desktop") || exit 1
-e2e_replace_text "$desktop" "$DESKTOP_SAVER_NAME" OTHER.SCR
+e2e_replace_text "$desktop" "$DESKTOP_SAVER_NAME" STUB.SCR
 e2e_click "$desktop" "$DESKTOP_OK"
 e2e_wait_exit
 e2e_expect_eq "system.ini [boot] SCRNSAVE.EXE after OK" "$(e2e_ini system.ini boot SCRNSAVE.EXE)" \
     OTHER.SCR
 
-# A pattern written after OK shows once the session has read everything OK wrote.
+# A pattern written after OK shows once the session has read everything written before it.
 session_write_ini win.ini Desktop Pattern "240 0 240 0 10 10 10 10"
 session_wait_root_pattern "240 0 240 0 10 10 10 10" 008080
 xset s activate || e2e_fail "xset s activate failed"
