@@ -136,22 +136,27 @@ void IniLineScanner::Feed(std::string_view text, std::uint64_t offset) {
             }
             case State::kSectionName:
             case State::kKeyName: {
-                const char c = text[i++];
-                if (c == '\0') {
+                // The name runs to the "]" or "=" that ends it, or on into the next text.
+                const char end = state_ == State::kSectionName ? ']' : '=';
+                const std::string_view rest = text.substr(i);
+                const std::size_t stop = std::min(rest.find(end), rest.size());
+                const std::string_view part = rest.substr(0, stop);
+                if (HasNul(part)) {
                     state_ = State::kOther;
-                } else if (state_ == State::kSectionName && c == ']') {
-                    state_ = State::kSectionRest;
-                } else if (state_ == State::kKeyName && c == '=') {
-                    state_ = State::kValue;
-                    line_.valueBegin = offset + i;
-                } else if (IsBlank(c)) {
-                    if (pendingBlanks_.size() < kKeptNameLength) {
-                        pendingBlanks_.push_back(c);
+                    return;
+                }
+                if (state_ == State::kSectionName || keyDetails_) {
+                    FeedName(part);
+                }
+                i += stop;
+                if (stop < rest.size()) {
+                    ++i;
+                    if (state_ == State::kSectionName) {
+                        state_ = State::kSectionRest;
                     } else {
-                        pendingBlanksCut_ = true;
+                        state_ = State::kValue;
+                        line_.valueBegin = offset + i;
                     }
-                } else {
-                    FeedName(c);
                 }
                 break;
             }
@@ -166,8 +171,10 @@ void IniLineScanner::Feed(std::string_view text, std::uint64_t offset) {
                     state_ = State::kOther;
                     return;
                 }
-                const std::size_t room = kKeptValueLength - line_.value.size();
-                line_.value.append(rest.substr(0, std::min(room, rest.size())));
+                if (keyDetails_) {
+                    const std::size_t room = kKeptValueLength - line_.value.size();
+                    line_.value.append(rest.substr(0, std::min(room, rest.size())));
+                }
                 return;
             }
         }
@@ -175,21 +182,37 @@ void IniLineScanner::Feed(std::string_view text, std::uint64_t offset) {
 }
 
 // Blanks inside a name are kept once more of the name follows them; blanks before it are not.
-void IniLineScanner::FeedName(char c) {
+void IniLineScanner::FeedName(std::string_view part) {
+    const std::size_t last = part.find_last_not_of(" \t");
+    if (last == std::string_view::npos) {
+        KeepPendingBlanks(part);
+        return;
+    }
     std::string& name = line_.name;
+    if (name.empty()) {
+        part.remove_prefix(part.find_first_not_of(" \t"));
+    } else if (!line_.nameCut) {
+        name.append(pendingBlanks_);
+        line_.nameCut = pendingBlanksCut_;
+    }
+    pendingBlanks_.clear();
+    pendingBlanksCut_ = false;
+    const std::size_t length = part.find_last_not_of(" \t") + 1;
     if (!line_.nameCut) {
-        if (!name.empty()) {
-            name.append(pendingBlanks_);
-            line_.nameCut = pendingBlanksCut_;
-        }
-        name.push_back(c);
+        const std::size_t room = kKeptNameLength + 1 - std::min(name.size(), kKeptNameLength + 1);
+        name.append(part.substr(0, std::min(length, room)));
         if (name.size() > kKeptNameLength) {
             name.resize(kKeptNameLength);
             line_.nameCut = true;
         }
     }
-    pendingBlanks_.clear();
-    pendingBlanksCut_ = false;
+    KeepPendingBlanks(part.substr(length));
+}
+
+void IniLineScanner::KeepPendingBlanks(std::string_view blanks) {
+    const std::size_t room = kKeptNameLength - std::min(pendingBlanks_.size(), kKeptNameLength);
+    pendingBlanks_.append(blanks.substr(0, std::min(room, blanks.size())));
+    pendingBlanksCut_ = pendingBlanksCut_ || blanks.size() > room;
 }
 
 IniLine* IniLineScanner::Finish(std::uint64_t end, std::uint64_t next, bool lf) {

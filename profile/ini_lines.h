@@ -55,6 +55,9 @@ class IniLineScanner {
 
     // The next line, valid until the next call; null after the last line or a read error.
     const IniLine* Next();
+    // Whether key lines come with their names and values. Without them a key line says only that
+    // it is one, which is all a reader needs outside the section it looks for, and is cheaper.
+    void WantKeyDetails(bool wanted) { keyDetails_ = wanted; }
     // A read error ended the lines early.
     bool Failed() const { return reader_.Failed(); }
     // How far the lines read reach: after the last line, the file's size.
@@ -68,7 +71,8 @@ class IniLineScanner {
 
     bool NextChunk();
     void Feed(std::string_view text, std::uint64_t offset);
-    void FeedName(char c);
+    void FeedName(std::string_view part);
+    void KeepPendingBlanks(std::string_view blanks);
     IniLine* Finish(std::uint64_t end, std::uint64_t next, bool lf);
 
     ChunkReader reader_;
@@ -81,6 +85,7 @@ class IniLineScanner {
     State state_ = State::kLeading;
     std::string pendingBlanks_;  // blanks in a name, kept only if more of the name follows
     bool pendingBlanksCut_ = false;  // more of them than a name keeps
+    bool keyDetails_ = true;
     bool firstLine_ = true;
     std::string_view lineEnd_ = "\r\n";
     IniLine line_;

@@ -61,12 +61,14 @@ std::string KeyLine(std::string_view key, std::string_view value, std::string_vi
 bool VisitSectionKeys(IniLineScanner& lines, std::string_view section,
                       const std::function<bool(const IniLine&)>& visit) {
     bool found = false;
+    lines.WantKeyDetails(false);
     while (const IniLine* line = lines.Next()) {
         if (line->kind == IniLine::Kind::kSection) {
             if (found) {
                 return true;
             }
             found = line->NameIs(section);
+            lines.WantKeyDetails(found);
         } else if (found && line->kind == IniLine::Kind::kKey && !visit(*line)) {
             return true;
         }
@@ -93,6 +95,7 @@ void PutKeyValue(IniLineScanner& lines, SplicedCopy& copy, std::string_view sect
     bool inSection = false;
     std::optional<LineTail> after;  // in the section: its last key line, else its section line
     std::optional<LineTail> last;   // the file's last line
+    lines.WantKeyDetails(false);
     while (const IniLine* line = lines.Next()) {
         last.emplace(*line);
         if (line->kind == IniLine::Kind::kSection) {
@@ -100,6 +103,7 @@ void PutKeyValue(IniLineScanner& lines, SplicedCopy& copy, std::string_view sect
                 break;
             }
             inSection = line->NameIs(section);
+            lines.WantKeyDetails(inSection);
             if (inSection) {
                 after.emplace(*line);
             }
@@ -141,6 +145,7 @@ void PutKeyValue(IniLineScanner& lines, SplicedCopy& copy, std::string_view sect
 
 void RemoveSection(IniLineScanner& lines, SplicedCopy& copy, std::string_view section) {
     bool removing = false;
+    lines.WantKeyDetails(false);
     while (const IniLine* line = lines.Next()) {
         if (line->kind != IniLine::Kind::kSection) {
             continue;
