@@ -2,26 +2,31 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 #include "platform/files/file_descriptor.h"
 
 // The kernel gives a lock to its waiters as soon as it is free, so a blocking wait is fair to
 // our other writers, where polling would let a busy writer take the lock again and again. The
-// kernel's wait has no time limit: it runs on a thread of its own, which is cancelled when the
-// deadline passes (a blocking lock request is a cancellation point).
+// kernel's wait has no time limit, so it runs on a thread of its own. When the deadline passes
+// first, that thread is left to itself: it holds its own descriptor of the same open file, and
+// once it gets the lock it closes that descriptor, which lets the lock go again (a lock of an
+// open file lasts only as long as some descriptor of it is open).
 
 namespace {
 
 struct LockWait {
-    int fd = -1;
-    int done = -1;       // eventfd, signalled when the request has returned
-    bool locked = false;  // set before `done` is signalled
+    FileDescriptor file{-1};  // the waiter's own descriptor of the open file
+    FileDescriptor done{-1};  // eventfd, signalled when the request has returned
+    std::atomic<bool> locked{false};
 };
 
 flock WholeFileWriteLock() {
@@ -33,17 +38,16 @@ flock WholeFileWriteLock() {
     return lock;
 }
 
-void* WaitForLock(void* argument) {
-    auto* wait = static_cast<LockWait*>(argument);
+void WaitForLock(const std::shared_ptr<LockWait>& wait) {
     flock lock = WholeFileWriteLock();
     int result;
     do {
-        result = ::fcntl(wait->fd, F_OFD_SETLKW, &lock);
+        result = ::fcntl(wait->file.Get(), F_OFD_SETLKW, &lock);
     } while (result != 0 && errno == EINTR);
     wait->locked = result == 0;
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t ignored = ::write(wait->done, &one, sizeof one);
-    return nullptr;
+    [[maybe_unused]] const ssize_t ignored = ::write(wait->done.Get(), &one, sizeof one);
+    wait->file.Close();
 }
 
 int MillisecondsUntil(LockDeadline deadline) {
@@ -62,24 +66,27 @@ bool LockForWriting(int fd, LockDeadline deadline) {
     if (errno != EAGAIN && errno != EACCES) {
         return false;
     }
-    const FileDescriptor done(::eventfd(0, EFD_CLOEXEC));
-    if (!done.Valid()) {
+    auto wait = std::make_shared<LockWait>();
+    wait->file = FileDescriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    wait->done = FileDescriptor(::eventfd(0, EFD_CLOEXEC));
+    if (!wait->file.Valid() || !wait->done.Valid()) {
         return false;
     }
-    LockWait wait{fd, done.Get(), false};
-    pthread_t waiter;
-    if (pthread_create(&waiter, nullptr, WaitForLock, &wait) != 0) {
+    std::thread waiter;
+    try {
+        waiter = std::thread(WaitForLock, wait);
+    } catch (const std::system_error&) {
         return false;
     }
-    pollfd ready{done.Get(), POLLIN, 0};
+    pollfd ready{wait->done.Get(), POLLIN, 0};
     int polled;
     do {
         polled = ::poll(&ready, 1, MillisecondsUntil(deadline));
     } while (polled < 0 && errno == EINTR);
     if (polled <= 0) {
-        pthread_cancel(waiter);
+        waiter.detach();
+        return false;
     }
-    pthread_join(waiter, nullptr);
-    // A request that was granted just as the deadline passed still holds the lock.
-    return wait.locked;
+    waiter.join();
+    return wait->locked;
 }
