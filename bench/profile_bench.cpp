@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/files/whole_file.h"
 #include "platform/strings/string_list.h"
 #include "profile/profile.h"
-#include "platform/files/whole_file.h"
 #include "profile/profile_directory.h"
 #include "profile/profile_names.h"
 

@@ -83,7 +83,8 @@ const IniLine* IniLineScanner::Next() {
             Feed("\r", position_ - 1);
         }
         if (const void* found = std::memchr(data.data(), '\n', data.size())) {
-            const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - data.data());
+            const auto length =
+                static_cast<std::size_t>(static_cast<const char*>(found) - data.data());
             std::string_view text = data.substr(0, length);
             if (text.ends_with('\r')) {
                 text.remove_suffix(1);

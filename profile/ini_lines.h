@@ -83,7 +83,7 @@ class IniLineScanner {
     std::uint64_t position_ = 0;
     bool pendingCr_ = false;  // the last byte fed was held back: a CR that may end the line
     State state_ = State::kLeading;
-    std::string pendingBlanks_;  // blanks in a name, kept only if more of the name follows
+    std::string pendingBlanks_;      // blanks in a name, kept only if more of the name follows
     bool pendingBlanksCut_ = false;  // more of them than a name keeps
     bool keyDetails_ = true;
     bool firstLine_ = true;

@@ -23,11 +23,11 @@
 // still names the file it locked, and starts again on the new one if not. Before that, writers
 // of the session take turns on a lock file in our private runtime directory
 // (platform/files/turn_lock.h), so that a busy writer cannot keep the others out. Each lock is
-// waited for kLockWait at most (platform/files/file_lock.h); then the write fails as any other. A file that does
-// not exist yet is created only while it still does not, so two writers creating it at once do
-// not lose each other's change either. After the rename the directory is flushed; a failed flush
-// is tried once more and then reported, although the new file is in place by then: the disk may
-// not keep it, and the user has to know.
+// waited for kLockWait at most (platform/files/file_lock.h); then the write fails as any other. A
+// file that does not exist yet is created only while it still does not, so two writers creating it
+// at once do not lose each other's change either. After the rename the directory is flushed; a
+// failed flush is tried once more and then reported, although the new file is in place by then: the
+// disk may not keep it, and the user has to know.
 
 namespace {
 
@@ -74,12 +74,13 @@ std::string TurnKey(const EditTarget& target) {
     const std::string name = target.name.size() <= 64
                                  ? target.name
                                  : std::to_string(std::hash<std::string>{}(target.name));
-    return "profile-" + std::to_string(status.st_dev) + "-" + std::to_string(status.st_ino) +
-           "-" + name;
+    return "profile-" + std::to_string(status.st_dev) + "-" + std::to_string(status.st_ino) + "-" +
+           name;
 }
 
 bool SameDirectory(int first, const std::filesystem::path& second) {
-    struct stat a {}, b{};
+    struct stat a {
+    }, b{};
     return ::fstat(first, &a) == 0 && ::stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
 }
@@ -90,8 +91,7 @@ void ThrowUnableToWrite(std::string_view fileName) {
     throw Exception("Unable to write to " + std::string(fileName));
 }
 
-bool ReadProfileLines(std::string_view fileName,
-                      const std::function<void(IniLineScanner&)>& read) {
+bool ReadProfileLines(std::string_view fileName, const std::function<void(IniLineScanner&)>& read) {
     const FileDescriptor file(
         ::open(ProfilePath(fileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
@@ -126,14 +126,15 @@ void EditProfileFile(std::string_view fileName, const ProfileEdit& edit) {
     // A link may put the file outside the profile directory, where temporary files beside it
     // are not known to be ours.
     options.removeLeftovers = SameDirectory(target->directory.Get(), directory);
-    const UpdateOutcome outcome = UpdateLockedFile(
-        target->directory.Get(), target->name, options,
-        [&](int sourceFd, const struct stat&, SplicedCopy& copy) {
-            IniLineScanner lines(sourceFd);
-            edit(lines, copy);
-            // A file whose content could not be read is never replaced: it would be lost.
-            return !lines.Failed();
-        });
+    const UpdateOutcome outcome =
+        UpdateLockedFile(target->directory.Get(), target->name, options,
+                         [&](int sourceFd, const struct stat&, SplicedCopy& copy) {
+                             IniLineScanner lines(sourceFd);
+                             edit(lines, copy);
+                             // A file whose content could not be read is never replaced: it would
+                             // be lost.
+                             return !lines.Failed();
+                         });
     if (outcome == UpdateOutcome::kFailed) {
         ThrowUnableToWrite(fileName);
     }

@@ -163,8 +163,7 @@ StorePlace OpenStoreDirectory(bool create, FileDescriptor& directory) {
 
 std::string StoreFilePlace() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return std::string(runtime != nullptr ? runtime : "") + "/backdrop/" +
-           kStoreFileName;
+    return std::string(runtime != nullptr ? runtime : "") + "/backdrop/" + kStoreFileName;
 }
 
 // What is under the store file's name, opened for reading or writing: kMemory for a link or a
@@ -203,6 +202,28 @@ TSessionValues MemoryValues() {
 bool UpdateMemoryValues(const std::function<void(TSessionValues&)>& change) {
     const std::lock_guard lock(memoryMutex);
     change(memoryValues);
+    return true;
+}
+
+// The store's new content in place of its old: the values it holds (none when there is no
+// file) with the change made. False for a store that is not ours to write; `foreign` then says
+// whether it is someone else's.
+bool RewriteStore(int fd, const struct stat& status,
+                  const std::function<void(TSessionValues&)>& change, SplicedCopy& copy,
+                  bool& foreign) {
+    std::string bytes;
+    if (fd >= 0) {
+        const StorePlace place = CheckStoreFile(fd);
+        if (place != StorePlace::kStore) {
+            foreign = place == StorePlace::kMemory;
+            return false;
+        }
+        bytes = ReadStoreBytes(fd);
+    }
+    TSessionValues values = ParseStore(bytes);
+    change(values);
+    copy.DropUpTo(static_cast<std::uint64_t>(status.st_size));
+    copy.Insert(FormatStore(values));
     return true;
 }
 
@@ -262,24 +283,11 @@ bool UpdateSessionValues(const std::function<void(TSessionValues&)>& change) {
     options.removeLeftovers = true;
     // No flush to disk: the store lives for one login session, in a directory that is
     // memory-backed.
-    const UpdateOutcome outcome = UpdateLockedFile(
-        directory.Get(), kStoreFileName, options,
-        [&](int fd, const struct stat& status, SplicedCopy& copy) {
-            std::string bytes;
-            if (fd >= 0) {
-                const StorePlace place = CheckStoreFile(fd);
-                if (place != StorePlace::kStore) {
-                    foreign = place == StorePlace::kMemory;
-                    return false;
-                }
-                bytes = ReadStoreBytes(fd);
-            }
-            TSessionValues values = ParseStore(bytes);
-            change(values);
-            copy.DropUpTo(static_cast<std::uint64_t>(status.st_size));
-            copy.Insert(FormatStore(values));
-            return true;
-        });
+    const UpdateOutcome outcome =
+        UpdateLockedFile(directory.Get(), kStoreFileName, options,
+                         [&](int fd, const struct stat& status, SplicedCopy& copy) {
+                             return RewriteStore(fd, status, change, copy, foreign);
+                         });
     if (foreign) {
         return UpdateMemoryValues(change);
     }

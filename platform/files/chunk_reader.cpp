@@ -34,8 +34,8 @@ std::optional<ChunkReader::Chunk> ChunkReader::Next() {
         }
         // The data region runs to the next hole; without hole support, to the end.
         const off_t hole = ::lseek(fd_, static_cast<off_t>(offset_), SEEK_HOLE);
-        nextData_ = hole > static_cast<off_t>(offset_) ? static_cast<std::uint64_t>(hole)
-                                                        : UINT64_MAX;
+        nextData_ =
+            hole > static_cast<off_t>(offset_) ? static_cast<std::uint64_t>(hole) : UINT64_MAX;
     }
     for (;;) {
         const ssize_t count = ::pread(fd_, buffer_.get(), kChunkSize, static_cast<off_t>(offset_));

@@ -22,8 +22,8 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 UpdateOutcome UpdateLockedFile(int directoryFd, const std::string& fileName,
                                const UpdateOptions& options, const FileEdit& edit) {
     for (int round = 0; round < kMaxRounds; ++round) {
-        const FileDescriptor source(::openat(directoryFd, fileName.c_str(),
-                                             O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        const FileDescriptor source(
+            ::openat(directoryFd, fileName.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat status {};
         if (!source.Valid()) {
             if (errno != ENOENT) {

@@ -113,8 +113,8 @@ ReplacementFile::ReplacementFile(int directoryFd, std::string fileName, mode_t c
     stem.append(fileName_).append(kTemporaryInfix).append(std::to_string(::getpid()));
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = stem + "-" + std::to_string(attempt);
-        const int fd = ::openat(directoryFd_, name.c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, creationMode);
+        const int fd = ::openat(directoryFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                creationMode);
         if (fd >= 0) {
             temporaryName_ = std::move(name);
             file_ = FileDescriptor(fd);
@@ -181,7 +181,8 @@ bool ReplacementFile::CopyData(int sourceFd, std::uint64_t from, std::uint64_t t
     bool kernelCopies = true;
     std::unique_ptr<char[]> buffer;
     while (from < to) {
-        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, 1u << 30));
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(to - from, 1u << 30));
         ssize_t count;
         if (kernelCopies) {
             auto in = static_cast<off_t>(from);
@@ -198,9 +199,10 @@ bool ReplacementFile::CopyData(int sourceFd, std::uint64_t from, std::uint64_t t
             }
             count = ::pread(sourceFd, buffer.get(), std::min(wanted, kCopyBuffer),
                             static_cast<off_t>(from));
-            if (count > 0 && !WriteAllAt(file_.Get(),
-                                         std::string_view(buffer.get(), static_cast<std::size_t>(count)),
-                                         size_)) {
+            if (count > 0 &&
+                !WriteAllAt(file_.Get(),
+                            std::string_view(buffer.get(), static_cast<std::size_t>(count)),
+                            size_)) {
                 return false;
             }
         }

@@ -8,8 +8,8 @@ TurnLock::TurnLock(int directoryFd, const std::string& key, LockDeadline deadlin
         return;
     }
     const std::string name = ".lock-" + key;
-    lock_ = FileDescriptor(::openat(directoryFd, name.c_str(),
-                                    O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    lock_ = FileDescriptor(
+        ::openat(directoryFd, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     struct stat status {};
     // Something else under the name (the directory is the user's own, so it is the user's doing)
     // only costs the turns; the file's own lock still holds.

@@ -14,7 +14,8 @@
 
 namespace {
 
-const char* const kCatalogue = "[Patterns]\r\n(None)=(None)\r\nWeave=170 85 170 85 170 85 170 85\r\n";
+const char* const kCatalogue =
+    "[Patterns]\r\n(None)=(None)\r\nWeave=170 85 170 85 170 85 170 85\r\n";
 const std::string kWinIni =
     "[Desktop]\r\nPattern=(None)\r\nWallpaper=(None)\r\nTileWallPaper=0\r\nIconSpacing=75\r\n"
     "GridGranularity=0\r\nIconTitleWrap=0\r\n\r\n[windows]\r\nCursorBlinkRate=530\r\n"
@@ -117,7 +118,8 @@ class ForeignLock {
     bool held_ = false;
 };
 
-TEST_F(DesktopHostileConditionsTest, ALockHeldByAnotherProgramEndsOkWithTheErrorAndTheWindowGoesOn) {
+TEST_F(DesktopHostileConditionsTest,
+       ALockHeldByAnotherProgramEndsOkWithTheErrorAndTheWindowGoesOn) {
     TForm1& form = OpenDesktop();
     ChangeEverySetting(form);
     {
@@ -162,7 +164,8 @@ TEST_F(DesktopHostileConditionsTest, APlantedLiveSettingsStoreIsIgnored) {
 
 // The disk fails at one step of one of OK's writes of win.ini, each write in turn: the window's
 // own writes and those the system-parameter service makes for it alike.
-TEST_F(DesktopHostileConditionsTest, AnIoErrorAtAnyOneOfOksWritesIsReportedOnceAndLeavesWinIniWhole) {
+TEST_F(DesktopHostileConditionsTest,
+       AnIoErrorAtAnyOneOfOksWritesIsReportedOnceAndLeavesWinIniWhole) {
     const WriteStep steps[] = {WriteStep::kOpen,  WriteStep::kWrite,      WriteStep::kFlush,
                                WriteStep::kClose, WriteStep::kChangeMode, WriteStep::kRename};
     const int errors[] = {EIO, ENOSPC, EDQUOT};

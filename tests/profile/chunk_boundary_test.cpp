@@ -23,16 +23,16 @@ TEST(ChunkBoundary, LinesAcrossTheEndOfAChunkReadAndWriteAsAnywhereElse) {
     struct Case {
         const char* what;
         std::string tail;
-        const char* pattern;        // what [Desktop] Pattern reads as
-        std::string afterWrite;     // the tail once Pattern is written as "9"
+        const char* pattern;     // what [Desktop] Pattern reads as
+        std::string afterWrite;  // the tail once Pattern is written as "9"
     };
     const Case cases[] = {
         {"CRLF", "[Desktop]\r\nPattern=1 2\r\nWallpaper=w\r\n", "1 2",
          "[Desktop]\r\nPattern=9\r\nWallpaper=w\r\n"},
         {"a lone CR inside a value", "[Desktop]\r\nPattern=1\r2\r\n", "1\r2",
          "[Desktop]\r\nPattern=9\r\n"},
-        {"blanks inside and around names", "[ Desktop\t]\r\n  Pat tern =x\r\nPattern = 5\r\n",
-         " 5", "[ Desktop\t]\r\n  Pat tern =x\r\nPattern =9\r\n"},
+        {"blanks inside and around names", "[ Desktop\t]\r\n  Pat tern =x\r\nPattern = 5\r\n", " 5",
+         "[ Desktop\t]\r\n  Pat tern =x\r\nPattern =9\r\n"},
         {"a CR closing the file", "[Desktop]\r\nPattern=3\r", "3", "[Desktop]\r\nPattern=9\r"},
         {"no final line end", "[Desktop]\nPattern=4", "4", "[Desktop]\nPattern=9"},
         // Added lines take the line end of the file's first line, the padding's.

@@ -73,7 +73,9 @@ TEST(LinkedProfileFile, ALinkIntoAMissingDirectoryOrALoopRaisesTheErrorAndMakesN
     };
     const Case cases[] = {
         {"missing directory",
-         [](const fs::path& dir) { fs::create_symlink(dir / "gone" / "win.ini", dir / "win.ini"); }},
+         [](const fs::path& dir) {
+             fs::create_symlink(dir / "gone" / "win.ini", dir / "win.ini");
+         }},
         {"a loop",
          [](const fs::path& dir) {
              fs::create_symlink("other.ini", dir / "win.ini");

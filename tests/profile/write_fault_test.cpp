@@ -38,9 +38,8 @@ class FaultHook {
 };
 
 TEST(WriteFaults, EveryStepThatFailsLeavesTheFileAsItWasAndNoTemporaryFile) {
-    const WriteStep steps[] = {WriteStep::kOpen,       WriteStep::kWrite,  WriteStep::kFlush,
-                               WriteStep::kClose,      WriteStep::kChangeMode,
-                               WriteStep::kRename};
+    const WriteStep steps[] = {WriteStep::kOpen,  WriteStep::kWrite,      WriteStep::kFlush,
+                               WriteStep::kClose, WriteStep::kChangeMode, WriteStep::kRename};
     const int errors[] = {EIO, ENOSPC, EDQUOT};
     const std::function<void()> writes[] = {
         [] { WriteProfileText(*OpenProfile(kWinIni), kDesktopSection, kPatternKey, "1 2 3"); },
@@ -51,14 +50,13 @@ TEST(WriteFaults, EveryStepThatFailsLeavesTheFileAsItWasAndNoTemporaryFile) {
     for (const WriteStep step : steps) {
         for (const int error : errors) {
             for (std::size_t w = 0; w < std::size(writes); ++w) {
-                SCOPED_TRACE(std::to_string(static_cast<int>(step)) + " " +
-                             std::to_string(error) + " " + std::to_string(w));
+                SCOPED_TRACE(std::to_string(static_cast<int>(step)) + " " + std::to_string(error) +
+                             " " + std::to_string(w));
                 TempWindowsDir dir;
                 dir.Write("win.ini", kStarting);
                 const std::set<std::string> before = FilesIn(dir.Path());
-                const FaultHook hook([&](std::string_view, WriteStep at) {
-                    return at == step ? error : 0;
-                });
+                const FaultHook hook(
+                    [&](std::string_view, WriteStep at) { return at == step ? error : 0; });
                 EXPECT_EQ(ErrorOf(writes[w]), "Unable to write to win.ini");
                 EXPECT_EQ(dir.Read("win.ini"), kStarting);
                 EXPECT_EQ(FilesIn(dir.Path()), before);
@@ -78,10 +76,9 @@ TEST(WriteFaults, MemoryRunningOutIsAFailedWrite) {
         }
         return 0;
     });
-    EXPECT_EQ(ErrorOf([] {
-                  WriteProfileText(*OpenProfile(kWinIni), kDesktopSection, kPatternKey, "1");
-              }),
-              "Unable to write to win.ini");
+    EXPECT_EQ(
+        ErrorOf([] { WriteProfileText(*OpenProfile(kWinIni), kDesktopSection, kPatternKey, "1"); }),
+        "Unable to write to win.ini");
     EXPECT_EQ(dir.Read("win.ini"), kStarting);
     EXPECT_EQ(FilesIn(dir.Path()), before);
 }

@@ -119,9 +119,9 @@ TEST(PlantedSessionStore, IsNeitherReadNorWrittenAndTheValuesStayInTheProcess) {
         {"a store file others may write",
          [&](const fs::path& run) {
              planted(run);
-             fs::permissions(run / "backdrop" / "system-parameters",
-                             fs::perms::owner_read | fs::perms::owner_write |
-                                 fs::perms::others_write);
+             fs::permissions(run / "backdrop" / "system-parameters", fs::perms::owner_read |
+                                                                         fs::perms::owner_write |
+                                                                         fs::perms::others_write);
          },
          false},
         {"a store file that is a link",
@@ -169,8 +169,8 @@ TEST(PlantedSessionStore, AStoreOfTheUsersOwnIsShared) {
     const fs::path errors = dir.Path() / "errors";
     EXPECT_EQ(InChild(errors,
                       [] {
-                          return std::to_string(
-                              SystemParametersInfo(SPI_SETBORDER, 9, nullptr, SPIF_SENDWININICHANGE));
+                          return std::to_string(SystemParametersInfo(SPI_SETBORDER, 9, nullptr,
+                                                                     SPIF_SENDWININICHANGE));
                       }),
               "1");
     EXPECT_EQ(InChild(errors, [] { return std::to_string(Border()); }), "9");
