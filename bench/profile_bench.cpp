@@ -1,5 +1,6 @@
 // Cost of the profile operations against the size of the pattern catalogue.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -7,9 +8,10 @@
 #include <fstream>
 #include <string>
 
+#include "platform/files/whole_file.h"
 #include "platform/strings/string_list.h"
 #include "profile/profile.h"
-#include "profile/profile_file.h"
+#include "profile/profile_directory.h"
 #include "profile/profile_names.h"
 
 namespace {
@@ -65,8 +67,9 @@ void BM_ReadFileAndFillList(benchmark::State& state) {
     const int keys = static_cast<int>(state.range(0));
     const CatalogueDirectory directory(keys);
     for (auto _ : state) {
-        const auto bytes = ReadProfileFile(kControlIni);
-        const std::string_view text = bytes ? std::string_view(*bytes) : std::string_view();
+        std::string bytes;
+        ReadWholeFile(AT_FDCWD, ProfilePath(kControlIni).c_str(), bytes);
+        const std::string_view text = bytes;
         TStringList lines;
         for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
             end = text.find('\n', start);

@@ -1,6 +1,7 @@
 #include "profile/profile.h"
 
-#include <algorithm>
+#include <deque>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,62 +13,54 @@
 #include "profile/ini_text.h"
 #include "profile/profile_file.h"
 
+// Every operation reads the file in one pass, holding no more of it than one line keeps, so a file
+// of any size reads and writes in bounded memory. What still fails in the course of an operation
+// (memory running out, say) never reaches the caller as anything but the operation's own outcome:
+// a read gives its default, a write raises "Unable to write to %s".
+
 namespace {
 
 constexpr std::size_t kMaxNameLength = 127;
 
 // The key names of one section from one reading of the file, each distinct name once (cut to
 // 255 characters as listed names are) in the order of first occurrence, with the value of its
-// first line. None when the file or the section is missing. Not copied or moved: the views point
-// into its own bytes.
+// first line. None when the file or the section is missing.
 class ListedKeys {
   public:
-    ListedKeys(const TIniFile& ini, std::string_view section)
-        : section_(CutText(section, kMaxNameLength)) {
-        auto bytes = ReadProfileFile(ini.FileName());
-        if (!bytes) {
-            return;
-        }
-        bytes_ = std::move(*bytes);
-        // The file's line count bounds the section's, so the table never has to grow.
-        names_.emplace(static_cast<std::size_t>(std::count(bytes_.begin(), bytes_.end(), '\n')) +
-                       1);
-        VisitSectionKeys(bytes_, section_, [this](const IniLine& line) {
-            names_->Add(line.name.substr(0, kMaxTextLength), line.value);
-            return true;
+    ListedKeys(const TIniFile& ini, std::string_view section) {
+        const std::string sectionName = CutText(section, kMaxNameLength);
+        ReadProfileLines(ini.FileName(), [&](IniLineScanner& lines) {
+            VisitSectionKeys(lines, sectionName, [this](const IniLine& line) {
+                const std::string_view name = std::string_view(line.name).substr(0, kMaxTextLength);
+                if (names_.Find(name) == nullptr) {
+                    names_.Add(Keep(std::string(name)), Keep(line.value));
+                }
+                return true;
+            });
         });
     }
     ListedKeys(const ListedKeys&) = delete;
     ListedKeys& operator=(const ListedKeys&) = delete;
 
     using Name = FoldedNameTable<std::string_view>::Entry;
-    const std::vector<Name>& Names() const {
-        static const std::vector<Name> none;
-        return names_ ? names_->Entries() : none;
-    }
+    const std::vector<Name>& Names() const { return names_.Entries(); }
 
     // What a read of the listed name gives: the value of the first line of the key named by its
-    // first 127 characters, cut to 255. For a name no longer than that, its own first value.
-    std::string_view ValueOf(const Name& listed) {
+    // first 127 characters, cut to 255. For a name no longer than that, its own first value; for
+    // a longer one, that of the listed name of exactly those 127 characters, if there is one.
+    std::string_view ValueOf(const Name& listed) const {
         if (listed.name.size() <= kMaxNameLength) {
-            return listed.value.substr(0, kMaxTextLength);
+            return listed.value;
         }
-        if (!fullNames_) {
-            fullNames_.emplace(Names().size());
-            VisitSectionKeys(bytes_, section_, [this](const IniLine& line) {
-                fullNames_->Add(line.name, line.value);
-                return true;
-            });
-        }
-        const auto* key = fullNames_->Find(listed.name.substr(0, kMaxNameLength));
-        return key ? key->value.substr(0, kMaxTextLength) : std::string_view();
+        const auto* key = names_.Find(listed.name.substr(0, kMaxNameLength));
+        return key ? key->value : std::string_view();
     }
 
   private:
-    std::string section_;
-    std::string bytes_;
-    std::optional<FoldedNameTable<std::string_view>> names_;
-    std::optional<FoldedNameTable<std::string_view>> fullNames_;  // only for names over 127
+    const std::string& Keep(std::string text) { return texts_.emplace_back(std::move(text)); }
+
+    std::deque<std::string> texts_;  // the names and values the table's views point to
+    FoldedNameTable<std::string_view> names_;
 };
 
 // Writes refuse what would not read back as itself or would touch another line: a line break or
@@ -80,70 +73,23 @@ void CheckWritable(const TIniFile& ini, std::string_view section, std::string_vi
     }
 }
 
-}  // namespace
-
-std::unique_ptr<TIniFile> OpenProfile(const std::string& fileName) {
-    return std::make_unique<TIniFile>(fileName);
-}
-
-std::string ReadProfileText(const TIniFile& ini, std::string_view section, std::string_view key,
-                            std::string_view defaultText) {
-    const auto bytes = ReadProfileFile(ini.FileName());
-    if (!bytes) {
-        return std::string(defaultText);
+// A write's own failure passes as it is; any other ends it as a failed write.
+template <typename Write>
+void AsProfileWrite(const TIniFile& ini, Write write) {
+    try {
+        write();
+    } catch (const Exception&) {
+        throw;
+    } catch (const std::exception&) {
+        ThrowUnableToWrite(ini.FileName());
     }
-    const std::string keyName = CutText(key, kMaxNameLength);
-    std::optional<std::string> value;
-    VisitSectionKeys(*bytes, CutText(section, kMaxNameLength), [&](const IniLine& line) {
-        if (!SameText(line.name, keyName)) {
-            return true;
-        }
-        value = CutText(line.value);
-        return false;
-    });
-    return value ? *value : std::string(defaultText);
 }
 
-std::int32_t ReadProfileInteger(const TIniFile& ini, std::string_view section, std::string_view key,
-                                std::int32_t defaultValue) {
-    std::string text = ReadProfileText(ini, section, key, "");
-    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.replace(0, 2, "$");
-    }
-    return TryStrToInt(text).value_or(defaultValue);
-}
-
-void WriteProfileText(const TIniFile& ini, std::string_view section, std::string_view key,
-                      std::string_view value) {
-    const std::string sectionName = CutText(section, kMaxNameLength);
-    const std::string keyName = CutText(key, kMaxNameLength);
-    CheckWritable(ini, sectionName, keyName, value);
-    EditProfileFile(ini.FileName(), [&](std::string_view current) -> std::optional<std::string> {
-        return WithKeyValue(current, sectionName, keyName, value);
-    });
-}
-
-void WriteProfileInteger(const TIniFile& ini, std::string_view section, std::string_view key,
-                         std::int32_t value) {
-    WriteProfileText(ini, section, key, IntToStr(value));
-}
-
-void ReadSectionNames(const TIniFile& ini, std::string_view section, TStrings& list) {
+// One reading of the file gives what reading each listed name back on its own would give:
+// the value of the first line of the name (looked up, as a read does, by its first 127
+// characters), each name once, in the order of first occurrence.
+void FillSectionLines(const TIniFile& ini, std::string_view section, TStringList& list) {
     const ListedKeys keys(ini, section);
-    for (const ListedKeys::Name& listed : keys.Names()) {
-        list.Add(std::string(listed.name));
-    }
-}
-
-void ReadSectionLines(const TIniFile& ini, std::string_view section, TStringList& list) {
-    // A sorted list refuses having its lines replaced; it is refused whole, before anything.
-    if (list.Sorted()) {
-        throw EStringListError(kSortedListError);
-    }
-    // One reading of the file gives what reading each listed name back on its own would give:
-    // the value of the first line of the name (looked up, as a read does, by its first 127
-    // characters), each name once, in the order of first occurrence.
-    ListedKeys keys(ini, section);
 
     // The list's own lines with an "=", by the text before it: such a line is replaced in place
     // by its name's new line, or deleted when the name's value is empty. Names are distinct, so
@@ -196,18 +142,106 @@ void ReadSectionLines(const TIniFile& ini, std::string_view section, TStringList
     }
 }
 
+}  // namespace
+
+std::unique_ptr<TIniFile> OpenProfile(const std::string& fileName) {
+    return std::make_unique<TIniFile>(fileName);
+}
+
+std::string ReadProfileText(const TIniFile& ini, std::string_view section, std::string_view key,
+                            std::string_view defaultText) {
+    try {
+        const std::string sectionName = CutText(section, kMaxNameLength);
+        const std::string keyName = CutText(key, kMaxNameLength);
+        std::optional<std::string> value;
+        ReadProfileLines(ini.FileName(), [&](IniLineScanner& lines) {
+            VisitSectionKeys(lines, sectionName, [&](const IniLine& line) {
+                if (!line.NameIs(keyName)) {
+                    return true;
+                }
+                value = line.value;  // a line keeps the first 255 characters of its value
+                return false;
+            });
+        });
+        if (value) {
+            return *value;
+        }
+    } catch (const std::exception&) {
+        // Reading never fails: what could not be read is not there.
+    }
+    return std::string(defaultText);
+}
+
+std::int32_t ReadProfileInteger(const TIniFile& ini, std::string_view section, std::string_view key,
+                                std::int32_t defaultValue) {
+    std::string text = ReadProfileText(ini, section, key, "");
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.replace(0, 2, "$");
+    }
+    return TryStrToInt(text).value_or(defaultValue);
+}
+
+void WriteProfileText(const TIniFile& ini, std::string_view section, std::string_view key,
+                      std::string_view value) {
+    AsProfileWrite(ini, [&] {
+        const std::string sectionName = CutText(section, kMaxNameLength);
+        const std::string keyName = CutText(key, kMaxNameLength);
+        CheckWritable(ini, sectionName, keyName, value);
+        EditProfileFile(ini.FileName(), [&](IniLineScanner& lines, SplicedCopy& copy) {
+            PutKeyValue(lines, copy, sectionName, keyName, value);
+        });
+    });
+}
+
+void WriteProfileInteger(const TIniFile& ini, std::string_view section, std::string_view key,
+                         std::int32_t value) {
+    WriteProfileText(ini, section, key, IntToStr(value));
+}
+
+void ReadSectionNames(const TIniFile& ini, std::string_view section, TStrings& list) {
+    try {
+        const ListedKeys keys(ini, section);
+        for (const ListedKeys::Name& listed : keys.Names()) {
+            list.Add(std::string(listed.name));
+        }
+    } catch (const Exception&) {
+        throw;  // the list's own error
+    } catch (const std::exception&) {
+        // Reading never fails: names that could not be listed are not there.
+    }
+}
+
+void ReadSectionLines(const TIniFile& ini, std::string_view section, TStringList& list) {
+    // A sorted list refuses having its lines replaced; it is refused whole, before anything.
+    if (list.Sorted()) {
+        throw EStringListError(kSortedListError);
+    }
+    try {
+        FillSectionLines(ini, section, list);
+    } catch (const Exception&) {
+        throw;
+    } catch (const std::exception&) {
+        // Reading never fails: lines that could not be listed are not there.
+    }
+}
+
 // Erasing a section, or deleting a key, that the file does not hold writes nothing and is no
 // failure.
 void EraseProfileSection(const TIniFile& ini, std::string_view section) {
-    const std::string sectionName = CutText(section, kMaxNameLength);
-    EditProfileFile(ini.FileName(),
-                    [&](std::string_view current) { return WithoutSection(current, sectionName); });
+    AsProfileWrite(ini, [&] {
+        const std::string sectionName = CutText(section, kMaxNameLength);
+        EditProfileFile(ini.FileName(), [&](IniLineScanner& lines, SplicedCopy& copy) {
+            RemoveSection(lines, copy, sectionName);
+        });
+    });
 }
 
 void DeleteProfileKey(const TIniFile& ini, std::string_view section, std::string_view key) {
-    const std::string sectionName = CutText(section, kMaxNameLength);
-    const std::string keyName = CutText(key, kMaxNameLength);
-    EditProfileFile(ini.FileName(), [&](std::string_view current) {
-        return WithoutKey(current, sectionName, keyName);
+    AsProfileWrite(ini, [&] {
+        const std::string sectionName = CutText(section, kMaxNameLength);
+        const std::string keyName = CutText(key, kMaxNameLength);
+        EditProfileFile(ini.FileName(), [&](IniLineScanner& lines, SplicedCopy& copy) {
+            RemoveKey(lines, copy, sectionName, keyName);
+        });
     });
 }

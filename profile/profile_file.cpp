@@ -5,35 +5,83 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
-#include "platform/files/atomic_replace.h"
-#include "platform/files/directory_lock.h"
 #include "platform/files/file_descriptor.h"
-#include "platform/files/whole_file.h"
+#include "platform/files/locked_update.h"
+#include "platform/files/runtime_directory.h"
+#include "platform/files/turn_lock.h"
 #include "platform/strings/exceptions.h"
 #include "profile/profile_directory.h"
 
+// Design note: writers lock the profile file itself, not its directory. The lock is a lock of the
+// open file taken through a descriptor open for writing, so only a process that may write the
+// file can hold it, where anyone who can read a directory can lock that. Since a write replaces
+// the file by a rename, a writer that was waiting checks, once it has the lock, that the name
+// still names the file it locked, and starts again on the new one if not. Before that, writers
+// of the session take turns on a lock file in our private runtime directory
+// (platform/files/turn_lock.h), so that a busy writer cannot keep the others out. Each lock is
+// waited for kLockWait at most (platform/files/file_lock.h); then the write fails as any other. A
+// file that does not exist yet is created only while it still does not, so two writers creating it
+// at once do not lose each other's change either. After the rename the directory is flushed; a
+// failed flush is tried once more and then reported, although the new file is in place by then: the
+// disk may not keep it, and the user has to know.
+
 namespace {
 
-// The file an edit replaces: the profile file, or the file a symbolic link of that name points
-// to, so that the link stays a link.
-std::filesystem::path EditTarget(std::string_view fileName) {
-    std::filesystem::path path = ProfilePath(fileName);
-    std::error_code error;
-    if (std::filesystem::is_symlink(path, error)) {
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-        if (!error) {
-            return resolved;
+// Links are followed this far, as the system follows them.
+constexpr int kMaxLinks = 40;
+
+// The file an edit writes: a directory and a name in it. For a link, the file the link names
+// (resolved once here, whether it exists or not), so that the link stays a link.
+struct EditTarget {
+    FileDescriptor directory{-1};
+    std::string name;
+};
+
+std::optional<EditTarget> ResolveEditTarget(std::filesystem::path path) {
+    for (int links = 0;; ++links) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+            break;
         }
+        const std::filesystem::path named = std::filesystem::read_symlink(path, error);
+        if (error || links == kMaxLinks) {
+            return std::nullopt;
+        }
+        path = named.is_absolute() ? named : path.parent_path() / named;
     }
-    return path;
+    EditTarget target;
+    target.name = path.filename().string();
+    if (target.name.empty() || target.name == "." || target.name == "..") {
+        return std::nullopt;
+    }
+    const std::filesystem::path parent = path.parent_path();
+    target.directory = FileDescriptor(
+        ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!target.directory.Valid()) {
+        return std::nullopt;
+    }
+    return target;
 }
 
-bool SameFile(int first, int second) {
+// The writers of one file share a turn, named after where the file is.
+std::string TurnKey(const EditTarget& target) {
+    struct stat status {};
+    ::fstat(target.directory.Get(), &status);
+    const std::string name = target.name.size() <= 64
+                                 ? target.name
+                                 : std::to_string(std::hash<std::string>{}(target.name));
+    return "profile-" + std::to_string(status.st_dev) + "-" + std::to_string(status.st_ino) + "-" +
+           name;
+}
+
+bool SameDirectory(int first, const std::filesystem::path& second) {
     struct stat a {
     }, b{};
-    return ::fstat(first, &a) == 0 && ::fstat(second, &b) == 0 && a.st_dev == b.st_dev &&
+    return ::fstat(first, &a) == 0 && ::stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
 }
 
@@ -43,57 +91,51 @@ void ThrowUnableToWrite(std::string_view fileName) {
     throw Exception("Unable to write to " + std::string(fileName));
 }
 
-std::optional<std::string> ReadProfileFile(std::string_view fileName) {
-    std::string bytes;
-    if (ReadWholeFile(AT_FDCWD, ProfilePath(fileName).c_str(), bytes) != ReadOutcome::kRead) {
-        return std::nullopt;
+bool ReadProfileLines(std::string_view fileName, const std::function<void(IniLineScanner&)>& read) {
+    const FileDescriptor file(
+        ::open(ProfilePath(fileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (!file.Valid() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return false;
     }
-    return bytes;
+    IniLineScanner lines(file.Get());
+    read(lines);
+    return true;
 }
 
 void EditProfileFile(std::string_view fileName, const ProfileEdit& edit) {
     const std::filesystem::path directory = ProfileDirectory();
     std::error_code error;
     std::filesystem::create_directories(directory, error);
-    const DirectoryLock lock(directory.c_str());
-    if (error || !lock.Locked()) {
+    if (error) {
         ThrowUnableToWrite(fileName);
     }
-    const std::filesystem::path target = EditTarget(fileName);
-    std::string current;
-    mode_t mode = 0;
-    std::optional<mode_t> keptMode;
-    switch (ReadWholeFile(AT_FDCWD, target.c_str(), current, {}, &mode)) {
-        case ReadOutcome::kRead:
-            // A rename would replace a read-only file as readily as any other: refuse it here.
-            if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-                ThrowUnableToWrite(fileName);
-            }
-            keptMode = mode;
-            break;
-        case ReadOutcome::kMissing:
-            current.clear();
-            break;
-        case ReadOutcome::kFailed:
-            // Never replace a file whose content could not be read: it would be lost.
-            ThrowUnableToWrite(fileName);
+    const std::optional<EditTarget> target = ResolveEditTarget(ProfilePath(fileName));
+    if (!target) {
+        ThrowUnableToWrite(fileName);
     }
-    const std::optional<std::string> replacement = edit(current);
-    if (!replacement) {
-        return;
+    UpdateOptions options;
+    FileDescriptor runtime(-1);
+    std::string place;
+    OpenRuntimeDirectory(true, runtime, place);
+    const TurnLock turn(runtime.Get(), TurnKey(*target), options.deadline);
+    if (!turn.Held()) {
+        ThrowUnableToWrite(fileName);
     }
-    // The new file goes beside the one it replaces, which a link may put outside the profile
-    // directory; temporary files left there are only known dead under our lock.
-    const std::filesystem::path parent = target.parent_path();
-    const FileDescriptor targetDirectory(
-        ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    ReplaceOptions options;
-    options.keptMode = keptMode;
     options.flushToDisk = true;
-    options.removeLeftovers = SameFile(targetDirectory.Get(), lock.Descriptor());
-    if (!targetDirectory.Valid() ||
-        !ReplaceAtomically(targetDirectory.Get(), target.filename().string(), *replacement,
-                           options)) {
+    // A link may put the file outside the profile directory, where temporary files beside it
+    // are not known to be ours.
+    options.removeLeftovers = SameDirectory(target->directory.Get(), directory);
+    const UpdateOutcome outcome =
+        UpdateLockedFile(target->directory.Get(), target->name, options,
+                         [&](int sourceFd, const struct stat&, SplicedCopy& copy) {
+                             IniLineScanner lines(sourceFd);
+                             edit(lines, copy);
+                             // A file whose content could not be read is never replaced: it would
+                             // be lost.
+                             return !lines.Failed();
+                         });
+    if (outcome == UpdateOutcome::kFailed) {
         ThrowUnableToWrite(fileName);
     }
 }

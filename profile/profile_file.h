@@ -1,23 +1,24 @@
 #pragma once
 
 #include <functional>
-#include <optional>
-#include <string>
 #include <string_view>
 
-// Whole-file access to a profile file named without a directory ("win.ini").
+#include "platform/files/spliced_copy.h"
+#include "profile/ini_lines.h"
 
-// The file's bytes; nothing when it is missing, not a regular file, or cannot be read.
-std::optional<std::string> ReadProfileFile(std::string_view fileName);
+// Access to a profile file named without a directory ("win.ini"), one pass over its lines.
 
-// What an edit makes of the file's current bytes (empty when there is no file); nothing when the
-// file needs no change.
-using ProfileEdit = std::function<std::optional<std::string>(std::string_view current)>;
+// Calls `read` with the file's lines. False, without the call, when the file is missing, is not a
+// regular file or cannot be opened.
+bool ReadProfileLines(std::string_view fileName, const std::function<void(IniLineScanner&)>& read);
 
-// One complete step against every other writer of ours: locks the profile directory, reads the
-// file afresh, applies the edit and puts the result in place atomically (a temporary file in the
-// same directory, written, flushed to disk and renamed over the old one, its mode kept). On any
-// failure the file is left as it was and Exception "Unable to write to <fileName>" is raised.
+// Reads the file's lines (none when there is no file) and puts the changes into the copy.
+using ProfileEdit = std::function<void(IniLineScanner& lines, SplicedCopy& copy)>;
+
+// One complete step against every other writer of ours: locks the file, reads it afresh, applies
+// the edit and, when it changed anything, puts the result in place atomically (a temporary file
+// beside it, written, flushed to disk and renamed over it, its mode kept). On any failure the
+// file is left as it was and Exception "Unable to write to <fileName>" is raised.
 void EditProfileFile(std::string_view fileName, const ProfileEdit& edit);
 
 // The failure of every write: "Unable to write to <fileName>".

@@ -2,23 +2,25 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
 
-#include "platform/files/atomic_replace.h"
-#include "platform/files/directory_lock.h"
 #include "platform/files/file_descriptor.h"
+#include "platform/files/locked_update.h"
+#include "platform/files/runtime_directory.h"
+#include "platform/files/turn_lock.h"
 #include "platform/files/whole_file.h"
 
 namespace {
 
 // The store is a few lines "name=value". Anything larger than this is no store of ours.
 constexpr std::size_t kMaxStoreSize = 64 * 1024;
-constexpr const char* kStoreDirectoryName = "backdrop";
 constexpr const char* kStoreFileName = "system-parameters";
 constexpr const char* kWallpaperFileName = "wallpaper-file";
 constexpr const char* kWallpaperTiledName = "wallpaper-tiled";
@@ -27,16 +29,6 @@ constexpr const char* kParameterNames[kSystemParameterCount] = {
     "border",           "icon-spacing",    "screen-save-timeout",
     "grid-granularity", "icon-title-wrap", "fast-task-switch",
 };
-
-// The store's directory, or nothing when the values live in memory. The base directory rules
-// say to ignore a relative $XDG_RUNTIME_DIR.
-std::optional<std::string> StoreDirectory() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr || runtime[0] != '/') {
-        return std::nullopt;
-    }
-    return std::string(runtime) + "/" + kStoreDirectoryName;
-}
 
 // The wallpaper's file name is kept on one line: "%", line breaks and NUL are escaped as %XX.
 std::string EscapeText(std::string_view text) {
@@ -136,56 +128,168 @@ std::string FormatStore(const TSessionValues& values) {
     return bytes;
 }
 
-// The store file's bytes; empty when it is missing, not a regular file, unreadable or too large.
-// Not following a link keeps a planted link from redirecting the reader.
-std::string ReadStoreFile(int directoryFd) {
+// Said once for each place, so that a program that keeps running does not repeat it.
+void SayStoreIgnored(const std::string& place) {
+    static std::mutex mutex;
+    static std::string said;
+    const std::lock_guard lock(mutex);
+    if (said != place) {
+        said = place;
+        std::fprintf(stderr,
+                     "%s is not the user's own: the live settings are kept in memory instead\n",
+                     place.c_str());
+    }
+}
+
+enum class StorePlace { kMemory, kStore, kUnusable };
+
+// The store's directory, opened and checked (runtime_directory.h); kMemory when the values live
+// in memory.
+StorePlace OpenStoreDirectory(bool create, FileDescriptor& directory) {
+    std::string place;
+    switch (OpenRuntimeDirectory(create, directory, place)) {
+        case RuntimeDirectory::kUnset:
+            return StorePlace::kMemory;
+        case RuntimeDirectory::kForeign:
+            SayStoreIgnored(place);
+            return StorePlace::kMemory;
+        case RuntimeDirectory::kFailed:
+            return StorePlace::kUnusable;
+        case RuntimeDirectory::kOpened:
+            break;
+    }
+    return StorePlace::kStore;
+}
+
+std::string StoreFilePlace() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return std::string(runtime != nullptr ? runtime : "") + "/backdrop/" + kStoreFileName;
+}
+
+// What is under the store file's name, opened for reading or writing: kMemory for a link or a
+// file of someone else's; a missing file or one that is no regular file reads as empty.
+StorePlace CheckStoreFile(int fd) {
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return StorePlace::kUnusable;
+    }
+    if (!IsPrivate(fd)) {
+        SayStoreIgnored(StoreFilePlace());
+        return StorePlace::kMemory;
+    }
+    return StorePlace::kStore;
+}
+
+// The store file's bytes; empty when it is unreadable or too large.
+std::string ReadStoreBytes(int fd) {
     std::string bytes;
     const ReadOptions options{.followLinks = false, .maxSize = kMaxStoreSize};
-    if (ReadWholeFile(directoryFd, kStoreFileName, bytes, options) != ReadOutcome::kRead) {
+    if (ReadOpenFile(fd, options, bytes) != ReadOutcome::kRead) {
         return {};
     }
     return bytes;
 }
 
-// Without a runtime directory the values are this process's own.
+// Without a usable runtime directory the values are this process's own.
 std::mutex memoryMutex;
 TSessionValues memoryValues;
+
+TSessionValues MemoryValues() {
+    const std::lock_guard lock(memoryMutex);
+    return memoryValues;
+}
+
+bool UpdateMemoryValues(const std::function<void(TSessionValues&)>& change) {
+    const std::lock_guard lock(memoryMutex);
+    change(memoryValues);
+    return true;
+}
+
+// The store's new content in place of its old: the values it holds (none when there is no
+// file) with the change made. False for a store that is not ours to write; `foreign` then says
+// whether it is someone else's.
+bool RewriteStore(int fd, const struct stat& status,
+                  const std::function<void(TSessionValues&)>& change, SplicedCopy& copy,
+                  bool& foreign) {
+    std::string bytes;
+    if (fd >= 0) {
+        const StorePlace place = CheckStoreFile(fd);
+        if (place != StorePlace::kStore) {
+            foreign = place == StorePlace::kMemory;
+            return false;
+        }
+        bytes = ReadStoreBytes(fd);
+    }
+    TSessionValues values = ParseStore(bytes);
+    change(values);
+    copy.DropUpTo(static_cast<std::uint64_t>(status.st_size));
+    copy.Insert(FormatStore(values));
+    return true;
+}
 
 }  // namespace
 
 TSessionValues ReadSessionValues() {
-    const std::optional<std::string> directory = StoreDirectory();
-    if (!directory) {
-        const std::lock_guard lock(memoryMutex);
-        return memoryValues;
+    FileDescriptor directory(-1);
+    switch (OpenStoreDirectory(false, directory)) {
+        case StorePlace::kMemory:
+            return MemoryValues();
+        case StorePlace::kUnusable:
+            return {};
+        case StorePlace::kStore:
+            break;
     }
-    FileDescriptor directoryFd(::open(directory->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directoryFd.Valid()) {
-        return {};
+    const FileDescriptor file(
+        ::openat(directory.Get(), kStoreFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.Valid() && errno == ELOOP) {
+        SayStoreIgnored(StoreFilePlace());
+        return MemoryValues();
     }
-    return ParseStore(ReadStoreFile(directoryFd.Get()));
+    switch (CheckStoreFile(file.Get())) {
+        case StorePlace::kMemory:
+            return MemoryValues();
+        case StorePlace::kUnusable:
+            return {};
+        case StorePlace::kStore:
+            break;
+    }
+    return ParseStore(ReadStoreBytes(file.Get()));
 }
 
 bool UpdateSessionValues(const std::function<void(TSessionValues&)>& change) {
-    const std::optional<std::string> directory = StoreDirectory();
-    if (!directory) {
-        const std::lock_guard lock(memoryMutex);
-        change(memoryValues);
-        return true;
+    FileDescriptor directory(-1);
+    switch (OpenStoreDirectory(true, directory)) {
+        case StorePlace::kMemory:
+            return UpdateMemoryValues(change);
+        case StorePlace::kUnusable:
+            return false;
+        case StorePlace::kStore:
+            break;
     }
-    if (::mkdir(directory->c_str(), 0700) != 0 && errno != EEXIST) {
+    // A link under the store's name is no store of ours; the update would replace it.
+    struct stat named {};
+    if (::fstatat(directory.Get(), kStoreFileName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(named.st_mode)) {
+        SayStoreIgnored(StoreFilePlace());
+        return UpdateMemoryValues(change);
+    }
+    bool foreign = false;
+    UpdateOptions options;
+    const TurnLock turn(directory.Get(), kStoreFileName, options.deadline);
+    if (!turn.Held()) {
         return false;
     }
-    const DirectoryLock lock(directory->c_str());
-    if (!lock.Locked()) {
-        return false;
-    }
-    TSessionValues values = ParseStore(ReadStoreFile(lock.Descriptor()));
-    change(values);
-    // No flush to disk: the store lives for one login session, in a directory that is
-    // memory-backed.
-    ReplaceOptions options;
     options.creationMode = 0600;
     options.removeLeftovers = true;
-    return ReplaceAtomically(lock.Descriptor(), kStoreFileName, FormatStore(values), options);
+    // No flush to disk: the store lives for one login session, in a directory that is
+    // memory-backed.
+    const UpdateOutcome outcome =
+        UpdateLockedFile(directory.Get(), kStoreFileName, options,
+                         [&](int fd, const struct stat& status, SplicedCopy& copy) {
+                             return RewriteStore(fd, status, change, copy, foreign);
+                         });
+    if (foreign) {
+        return UpdateMemoryValues(change);
+    }
+    return outcome != UpdateOutcome::kFailed;
 }

@@ -7,7 +7,9 @@
 
 // The running system's live values for the login session. With $XDG_RUNTIME_DIR set (an absolute
 // path) they sit in $XDG_RUNTIME_DIR/backdrop/system-parameters, shared by every program of the
-// session; otherwise in this process's memory. A value that was never set is empty here.
+// session; otherwise in this process's memory. The same holds when the runtime directory, the
+// store's directory or its file is not the user's own (another owner, writable by others, a
+// link): that is said once on standard error. A value that was never set is empty here.
 
 enum class SystemParameter : std::uint8_t {
     kBorder,

@@ -57,29 +57,19 @@ int Query(SystemParameter parameter, void* pvParam) {
     return 1;
 }
 
-// Runs one profile write; a failure makes the call fail and goes no further.
-template <typename Write>
-bool Store(Write write) {
-    try {
-        write();
-        return true;
-    } catch (const Exception&) {
-        return false;
-    }
-}
-
 // The value is kept as the signed 16-bit number it is on the platform, and stored in that form,
 // so that a reader of win.ini (the Desktop window reads IconSpacing itself) sees -5, not 65531.
 int Set(SystemParameter parameter, std::uint16_t uParam, std::uint16_t fWinIni) {
     const auto value = static_cast<std::int16_t>(uParam);
     const bool live =
         UpdateSessionValues([&](TSessionValues& values) { values[parameter] = value; });
-    bool stored = true;
+    // A failed store raises the profile's own error, so that the caller's handler ends there
+    // and the user is told, as for any other write of win.ini; the caller ignores the result.
     if ((fWinIni & SPIF_UPDATEINIFILE) != 0) {
         const ParameterKey where = KeyOf(parameter);
-        stored = Store([&] { WriteProfileInteger(*WinIni(), where.section, where.key, value); });
+        WriteProfileInteger(*WinIni(), where.section, where.key, value);
     }
-    return live && stored ? 1 : 0;
+    return live ? 1 : 0;
 }
 
 TSessionWallpaper StoredWallpaper() {
@@ -92,21 +82,18 @@ TSessionWallpaper StoredWallpaper() {
 // (an empty name means no wallpaper) and tiling still comes from win.ini.
 int SetWallpaper(const void* pvParam, std::uint16_t fWinIni) {
     TSessionWallpaper wallpaper = StoredWallpaper();
-    bool stored = true;
     if (pvParam != nullptr) {
         wallpaper.File = CutText(static_cast<const char*>(pvParam));
         if (wallpaper.File.empty()) {
             wallpaper.File = kNoneMarker;
         }
         if ((fWinIni & SPIF_UPDATEINIFILE) != 0) {
-            stored = Store([&] {
-                WriteProfileText(*WinIni(), kDesktopSection, kWallpaperKey, wallpaper.File);
-            });
+            WriteProfileText(*WinIni(), kDesktopSection, kWallpaperKey, wallpaper.File);
         }
     }
     const bool live =
         UpdateSessionValues([&](TSessionValues& values) { values.Wallpaper = wallpaper; });
-    return live && stored ? 1 : 0;
+    return live ? 1 : 0;
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ enum : std::uint16_t {
 // queries with one. A set changes the live value; with SPIF_UPDATEINIFILE it is also stored in
 // win.ini. SPI_SETDESKWALLPAPER without a file name takes [Desktop] Wallpaper and TileWallPaper
 // afresh from win.ini. Returns nonzero on success, 0 for an unknown code, a query with nowhere
-// to put the value, or a change that could not be kept or stored; callers ignore it.
+// to put the value, or a live change that could not be kept; callers ignore it. A value that
+// cannot be stored in win.ini raises Exception "Unable to write to win.ini", as the profile's own
+// writes do.
 int SystemParametersInfo(std::uint16_t uAction, std::uint16_t uParam, void* pvParam,
                          std::uint16_t fWinIni);
 

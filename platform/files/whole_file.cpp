@@ -16,8 +16,12 @@ ReadOutcome ReadWholeFile(int directoryFd, const char* name, std::string& bytes,
     if (!file.Valid()) {
         return errno == ENOENT ? ReadOutcome::kMissing : ReadOutcome::kFailed;
     }
+    return ReadOpenFile(file.Get(), options, bytes, mode);
+}
+
+ReadOutcome ReadOpenFile(int fd, const ReadOptions& options, std::string& bytes, mode_t* mode) {
     struct stat status {};
-    if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         return ReadOutcome::kFailed;
     }
     if (mode != nullptr) {
@@ -32,7 +36,8 @@ ReadOutcome ReadWholeFile(int directoryFd, const char* name, std::string& bytes,
         if (filled == bytes.size()) {
             bytes.resize(bytes.size() * 2);
         }
-        const ssize_t count = ::read(file.Get(), bytes.data() + filled, bytes.size() - filled);
+        const ssize_t count =
+            ::pread(fd, bytes.data() + filled, bytes.size() - filled, static_cast<off_t>(filled));
         if (count < 0 && errno == EINTR) {
             continue;
         }

@@ -22,5 +22,9 @@ struct ReadOptions {
 ReadOutcome ReadWholeFile(int directoryFd, const char* name, std::string& bytes,
                           const ReadOptions& options = {}, mode_t* mode = nullptr);
 
+// The same for a file already open: read from its start, whatever the descriptor's offset.
+ReadOutcome ReadOpenFile(int fd, const ReadOptions& options, std::string& bytes,
+                         mode_t* mode = nullptr);
+
 // Writes all of `bytes`, carrying on after interruptions; false on any failure.
 bool WriteAll(int fd, std::string_view bytes);

@@ -1,5 +1,8 @@
 #include <exception>
 #include <iostream>
+#include <new>
+#include <string>
+#include <string_view>
 
 #include "platform/strings/exceptions.h"
 #include "platform/ui/application.h"
@@ -19,6 +22,21 @@ void Report(const Exception& error) noexcept {
     std::cerr << error.Message() << ".\n";
 }
 
+// What the user is shown for a failure that is no Exception of ours: its text when that reads as
+// words, never a bare name of the language's own (an out-of-memory error reports itself as
+// "std::bad_alloc"). The operations turn their own failures into their messages; this is the last
+// line behind them.
+std::string MessageOf(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+        return "Out of memory";
+    }
+    const std::string_view text = error.what();
+    if (text.find(' ') == std::string_view::npos || text.find("::") != std::string_view::npos) {
+        return "Unknown error";
+    }
+    return std::string(text);
+}
+
 }  // namespace
 
 void Dispatch(const std::function<void()>& handler) {
@@ -27,7 +45,7 @@ void Dispatch(const std::function<void()>& handler) {
     } catch (const Exception& error) {
         Report(error);
     } catch (const std::exception& error) {
-        Report(Exception(error.what()));
+        Report(Exception(MessageOf(error)));
     } catch (...) {
         Report(Exception("Unknown error"));
     }

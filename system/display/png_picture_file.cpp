@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/files/atomic_replace.h"
+#include "platform/files/replacement_file.h"
 #include "platform/files/file_descriptor.h"
 #include "system/display/desktop_composition.h"
 #include "system/display/display_report.h"
@@ -267,10 +267,11 @@ std::optional<TPictureFile> TScenePictures::Keep(const TRaster& picture, const s
     if (fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(status.st_mode)) {
         const std::string bytes = EncodePng(picture);
-        ReplaceOptions options;
-        options.creationMode = 0644;
+        ReplacementFile file(folder.Get(), name, 0644, false);
+        CommitOptions options;
         options.flushToDisk = true;
-        if (bytes.empty() || !ReplaceAtomically(folder.Get(), name, bytes, options)) {
+        if (bytes.empty() || !file.Append(bytes) ||
+            file.Commit(options) != CommitOutcome::kDone) {
             ReportDisplayProblem("cannot write the desktop picture " + directory + "/" + name);
             return std::nullopt;
         }

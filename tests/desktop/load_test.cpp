@@ -241,8 +241,10 @@ TEST_F(DesktopLoadTest, TypingAScreenSaverNameUpdatesTestAndSetup) {
 }
 
 TEST_F(DesktopLoadTest, FailedBlinkRateWriteEndsTheLoadAndIsReported) {
+    // A rate beyond the bar's range is written back as the bar's own, so the write changes the
+    // file (a write of the value the file already holds has nothing to write, and cannot fail).
     const std::string winIni =
-        "[windows]\nCursorBlinkRate=530\n[Desktop]\nTileWallPaper=1\nIconSpacing=40\n";
+        "[windows]\nCursorBlinkRate=2000\n[Desktop]\nTileWallPaper=1\nIconSpacing=40\n";
     dir_.Write("win.ini", winIni);
     SetLiveParameter(SPI_SETICONTITLEWRAP, 1);
     SetLiveParameter(SPI_SETBORDER, 5);

@@ -19,7 +19,9 @@ public:
             std::abort();
         }
         path_ = templ;
+        // The runtime directory is the user's own, as the session store requires.
         std::filesystem::create_directory(path_ / "run");
+        std::filesystem::permissions(path_ / "run", std::filesystem::perms::owner_all);
         oldCwd_ = std::filesystem::current_path();
         Save("WINDIR", oldWindir_, hadWindir_);
         Save("XDG_RUNTIME_DIR", oldRuntime_, hadRuntime_);

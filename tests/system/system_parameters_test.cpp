@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "platform/strings/exceptions.h"
 #include "profile/profile.h"
 #include "support/temp_windows_dir.h"
 
@@ -130,11 +132,24 @@ TEST_F(SystemParametersTest, LiveValueOutlastsLaterChangesToWinIni) {
     EXPECT_EQ(QueryInNewProcess(SPI_GETBORDER), 8);
 }
 
-TEST_F(SystemParametersTest, FailedStoreReturnsZero) {
+// The caller ignores the result, so a failed store must be told as the profile's writes tell it.
+TEST_F(SystemParametersTest, FailedStoreRaisesTheProfilesError) {
     std::filesystem::create_directory(dir_.Path() / "win.ini");  // cannot be written as a file
-    EXPECT_EQ(SystemParametersInfo(SPI_SETBORDER, 4, nullptr, SPIF_UPDATEINIFILE), 0);
+    const auto errorOf = [](const std::function<void()>& call) -> std::string {
+        try {
+            call();
+        } catch (const Exception& error) {
+            return error.Message();
+        }
+        return "no error";
+    };
+    EXPECT_EQ(errorOf([] { SystemParametersInfo(SPI_SETBORDER, 4, nullptr, SPIF_UPDATEINIFILE); }),
+              "Unable to write to win.ini");
     char wallpaper[] = "a.bmp";
-    EXPECT_EQ(SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, wallpaper, SPIF_UPDATEINIFILE), 0);
+    EXPECT_EQ(errorOf([&] {
+                  SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, wallpaper, SPIF_UPDATEINIFILE);
+              }),
+              "Unable to write to win.ini");
     EXPECT_TRUE(std::filesystem::is_directory(dir_.Path() / "win.ini"));
 }
 

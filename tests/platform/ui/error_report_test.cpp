@@ -1,7 +1,10 @@
 // A failing handler ends at the throw; the application reports it once and goes on.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "platform/strings/exceptions.h"
 #include "platform/ui/application.h"
@@ -89,6 +92,36 @@ TEST_F(ErrorReportTest, EveryHandlerIsGuarded) {
     }
     // A failing close handler still closes the window.
     EXPECT_FALSE(form_.Visible());
+}
+
+// An error that is no Exception of ours shows its text only when that reads as words: the
+// language's own errors name themselves by their type ("std::bad_alloc"), which tells a user
+// nothing.
+TEST_F(ErrorReportTest, ErrorsOfTheLanguageNeverShowTheirTypeNames) {
+    struct Case {
+        const char* what;
+        std::function<void()> failure;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }, "Out of memory."},
+        {"a bad cast", [] { throw std::bad_cast(); }, "Unknown error."},
+        {"a bare word", [] { throw std::logic_error("basic_string::_M_create"); },
+         "Unknown error."},
+        {"a sentence", [] { throw std::runtime_error("the disk went away"); },
+         "the disk went away."},
+        {"not even an exception", [] { throw 42; }, "Unknown error."},
+    };
+    ui_test::ShowAndActivate(form_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t reported = messages_.Messages().size();
+        form_.Extra["Button1Click"] = c.failure;
+        ui_test::Click(*form_.Button1);
+        ASSERT_EQ(messages_.Messages().size(), reported + 1);
+        EXPECT_EQ(messages_.Messages().back().Text, c.shown);
+    }
+    EXPECT_TRUE(form_.Visible());
 }
 
 TEST_F(ErrorReportTest, APlainMessageIsCaptionedWithTheProgramFile) {

@@ -1,13 +1,14 @@
-#include "platform/files/atomic_replace.h"
+#include "platform/files/replacement_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
-#include "platform/files/directory_lock.h"
+#include "platform/files/file_descriptor.h"
 #include "support/temp_windows_dir.h"
 
 namespace {
@@ -32,11 +33,23 @@ TEST(IsTemporaryFileOf, MatchesOnlyTheHiddenNumberedNameOfThatFile) {
     }
 }
 
+struct ReplaceOptions {
+    mode_t creationMode = 0666;
+    std::optional<mode_t> keptMode;
+    bool flushToDisk = false;
+    bool removeLeftovers = false;
+};
+
 class AtomicReplace : public ::testing::Test {
   protected:
     bool Replace(std::string_view bytes, const ReplaceOptions& options) {
-        const DirectoryLock lock(dir_.Path().c_str());
-        return lock.Locked() && ReplaceAtomically(lock.Descriptor(), "store", bytes, options);
+        const FileDescriptor directory(::open(dir_.Path().c_str(), O_RDONLY | O_DIRECTORY));
+        ReplacementFile file(directory.Get(), "store", options.creationMode,
+                             options.removeLeftovers);
+        CommitOptions commit;
+        commit.keptMode = options.keptMode;
+        commit.flushToDisk = options.flushToDisk;
+        return file.Append(bytes) && file.Commit(commit) == CommitOutcome::kDone;
     }
     std::filesystem::perms ModeOf(const char* name) const {
         return std::filesystem::status(dir_.Path() / name).permissions();

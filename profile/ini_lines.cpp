@@ -1,0 +1,246 @@
+#include "profile/ini_lines.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool HasNul(std::string_view text) {
+    return std::memchr(text.data(), '\0', text.size()) != nullptr;
+}
+
+}  // namespace
+
+IniLineScanner::IniLineScanner(int fd) : reader_(fd) {}
+
+// True while bytes of the current chunk are left; the byte-order mark is passed over here.
+bool IniLineScanner::NextChunk() {
+    if (started_ && used_ < chunk_.Length()) {
+        return true;
+    }
+    const auto chunk = reader_.Next();
+    if (!chunk) {
+        return false;
+    }
+    chunk_ = *chunk;
+    used_ = 0;
+    if (!started_) {
+        started_ = true;
+        if (chunk_.offset == 0 && chunk_.bytes.starts_with(kByteOrderMark)) {
+            used_ = kByteOrderMark.size();
+            position_ = used_;
+            line_.begin = position_;
+            return NextChunk();
+        }
+    }
+    return true;
+}
+
+const IniLine* IniLineScanner::Next() {
+    if (ended_) {
+        return nullptr;
+    }
+    line_.kind = IniLine::Kind::kOther;
+    line_.begin = position_;
+    line_.valueBegin = 0;
+    line_.name.clear();
+    line_.nameCut = false;
+    line_.value.clear();
+    line_.blank = false;
+    line_.endsWithLf = false;
+    state_ = State::kLeading;
+    pendingBlanks_.clear();
+    pendingBlanksCut_ = false;
+    pendingCr_ = false;
+    bool seen = false;  // any byte of this line
+    while (NextChunk()) {
+        seen = true;
+        if (chunk_.bytes.empty()) {
+            // A hole: zero bytes, which make the line no section or key.
+            if (pendingCr_) {
+                pendingCr_ = false;
+                Feed("\r", position_ - 1);
+            }
+            state_ = State::kOther;
+            position_ += chunk_.holeLength - used_;
+            used_ = chunk_.holeLength;
+            continue;
+        }
+        const std::string_view data = chunk_.bytes.substr(used_);
+        if (pendingCr_) {
+            if (data.front() == '\n') {
+                used_ += 1;
+                position_ += 1;
+                return Finish(position_ - 2, position_, true);
+            }
+            pendingCr_ = false;
+            Feed("\r", position_ - 1);
+        }
+        if (const void* found = std::memchr(data.data(), '\n', data.size())) {
+            const auto length =
+                static_cast<std::size_t>(static_cast<const char*>(found) - data.data());
+            std::string_view text = data.substr(0, length);
+            if (text.ends_with('\r')) {
+                text.remove_suffix(1);
+            }
+            Feed(text, position_);
+            const std::uint64_t end = position_ + text.size();
+            position_ += length + 1;
+            used_ += length + 1;
+            return Finish(end, position_, true);
+        }
+        // The line goes on in the next chunk. A CR at the end of this one may be the first half
+        // of its line end, so it waits for the byte after it.
+        std::string_view text = data;
+        if (text.ends_with('\r')) {
+            text.remove_suffix(1);
+            pendingCr_ = true;
+        }
+        Feed(text, position_);
+        position_ += data.size();
+        used_ += data.size();
+    }
+    ended_ = true;
+    if (!seen) {
+        return nullptr;
+    }
+    // A CR closing the file belongs to the line end.
+    return Finish(pendingCr_ ? position_ - 1 : position_, position_, false);
+}
+
+// Classifies the line as its text comes, keeping no more of it than a line keeps.
+void IniLineScanner::Feed(std::string_view text, std::uint64_t offset) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        switch (state_) {
+            case State::kOther:
+                return;
+            case State::kLeading: {
+                const char c = text[i];
+                if (IsBlank(c)) {
+                    ++i;
+                } else if (c == '\0' || c == ';' || c == '=') {
+                    state_ = State::kOther;  // a NUL, a comment, or a key without a name
+                } else if (c == '[') {
+                    state_ = State::kSectionName;
+                    ++i;
+                } else {
+                    state_ = State::kKeyName;
+                }
+                break;
+            }
+            case State::kSectionName:
+            case State::kKeyName: {
+                // The name runs to the "]" or "=" that ends it, or on into the next text.
+                const char end = state_ == State::kSectionName ? ']' : '=';
+                const std::string_view rest = text.substr(i);
+                const std::size_t stop = std::min(rest.find(end), rest.size());
+                const std::string_view part = rest.substr(0, stop);
+                if (HasNul(part)) {
+                    state_ = State::kOther;
+                    return;
+                }
+                if (state_ == State::kSectionName || keyDetails_) {
+                    FeedName(part);
+                }
+                i += stop;
+                if (stop < rest.size()) {
+                    ++i;
+                    if (state_ == State::kSectionName) {
+                        state_ = State::kSectionRest;
+                    } else {
+                        state_ = State::kValue;
+                        line_.valueBegin = offset + i;
+                    }
+                }
+                break;
+            }
+            case State::kSectionRest:
+                if (HasNul(text.substr(i))) {
+                    state_ = State::kOther;
+                }
+                return;
+            case State::kValue: {
+                const std::string_view rest = text.substr(i);
+                if (HasNul(rest)) {
+                    state_ = State::kOther;
+                    return;
+                }
+                if (keyDetails_) {
+                    const std::size_t room = kKeptValueLength - line_.value.size();
+                    line_.value.append(rest.substr(0, std::min(room, rest.size())));
+                }
+                return;
+            }
+        }
+    }
+}
+
+// Blanks inside a name are kept once more of the name follows them; blanks before it are not.
+void IniLineScanner::FeedName(std::string_view part) {
+    const std::size_t last = part.find_last_not_of(" \t");
+    if (last == std::string_view::npos) {
+        KeepPendingBlanks(part);
+        return;
+    }
+    std::string& name = line_.name;
+    if (name.empty()) {
+        part.remove_prefix(part.find_first_not_of(" \t"));
+    } else if (!line_.nameCut) {
+        name.append(pendingBlanks_);
+        line_.nameCut = pendingBlanksCut_;
+    }
+    pendingBlanks_.clear();
+    pendingBlanksCut_ = false;
+    const std::size_t length = part.find_last_not_of(" \t") + 1;
+    if (!line_.nameCut) {
+        const std::size_t room = kKeptNameLength + 1 - std::min(name.size(), kKeptNameLength + 1);
+        name.append(part.substr(0, std::min(length, room)));
+        if (name.size() > kKeptNameLength) {
+            name.resize(kKeptNameLength);
+            line_.nameCut = true;
+        }
+    }
+    KeepPendingBlanks(part.substr(length));
+}
+
+void IniLineScanner::KeepPendingBlanks(std::string_view blanks) {
+    const std::size_t room = kKeptNameLength - std::min(pendingBlanks_.size(), kKeptNameLength);
+    pendingBlanks_.append(blanks.substr(0, std::min(room, blanks.size())));
+    pendingBlanksCut_ = pendingBlanksCut_ || blanks.size() > room;
+}
+
+IniLine* IniLineScanner::Finish(std::uint64_t end, std::uint64_t next, bool lf) {
+    line_.end = end;
+    line_.next = next;
+    line_.endsWithLf = lf;
+    switch (state_) {
+        case State::kLeading:
+            line_.blank = true;
+            break;
+        case State::kSectionName:
+        case State::kSectionRest:
+            line_.kind = IniLine::Kind::kSection;
+            break;
+        case State::kValue:
+            line_.kind = IniLine::Kind::kKey;
+            break;
+        case State::kKeyName:
+        case State::kOther:
+            break;
+    }
+    if (firstLine_) {
+        firstLine_ = false;
+        // Only a line end with its LF: a CR closing the file ends no line of its own.
+        if (lf) {
+            lineEnd_ = next - end == 2 ? "\r\n" : "\n";
+        }
+    }
+    return &line_;
+}

@@ -1,0 +1,144 @@
+// A writer waits for a lock held elsewhere a bounded time, then fails as any write does; the
+// lock is one that only a process that may write the file can take.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/files/write_faults.h"
+#include "profile/profile.h"
+#include "profile/profile_names.h"
+#include "profile_test_support.h"
+#include "support/temp_windows_dir.h"
+
+namespace {
+
+const std::string kStarting = "[Desktop]\r\nPattern=(None)\r\n";
+
+// A child process that does `hold` (which takes some lock), tells the parent, and keeps what it
+// holds until the parent lets it go.
+class LockHolder {
+  public:
+    explicit LockHolder(const std::function<void(int ready, int release)>& hold) {
+        if (pipe(ready_) != 0 || pipe(release_) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return;
+        }
+        child_ = fork();
+        if (child_ == 0) {
+            close(ready_[0]);
+            close(release_[1]);
+            hold(ready_[1], release_[0]);
+            _exit(0);
+        }
+        close(ready_[1]);
+        close(release_[0]);
+        char byte = 0;
+        held_ = read(ready_[0], &byte, 1) == 1;
+    }
+    ~LockHolder() { Release(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    bool Held() const { return held_; }
+    // Lets the child go and waits for its end.
+    void Release() {
+        if (child_ <= 0) {
+            return;
+        }
+        close(release_[1]);
+        close(ready_[0]);
+        int status = 0;
+        waitpid(child_, &status, 0);
+        child_ = -1;
+    }
+
+    // For `hold`: tells the parent and waits to be let go.
+    static void Hold(int ready, int release) {
+        const char byte = 1;
+        if (write(ready, &byte, 1) == 1) {
+            char ignored;
+            [[maybe_unused]] const ssize_t got = read(release, &ignored, 1);
+        }
+    }
+
+  private:
+    int ready_[2] = {-1, -1};
+    int release_[2] = {-1, -1};
+    pid_t child_ = -1;
+    bool held_ = false;
+};
+
+TEST(WriteLock, ALockHeldByAnotherProcessEndsTheWriteAfterTheWaitAndChangesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(int ready, int release)> hold;
+        const char* wallpaperAfter;  // what the holder wrote, once let go
+    };
+    const Case cases[] = {
+        // Any program that may write the file can lock it the way such programs do.
+        {"a record lock of another program on the file",
+         [](int ready, int release) {
+             const int fd = open("win.ini", O_RDWR);
+             flock lock{};
+             lock.l_type = F_WRLCK;
+             lock.l_whence = SEEK_SET;
+             if (fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0) {
+                 LockHolder::Hold(ready, release);
+             }
+         },
+         "none"},
+        // One of our own writers, stopped in the middle of its write.
+        {"our writer, stuck before its rename",
+         [](int ready, int release) {
+             SetWriteFaultHook([&](std::string_view, WriteStep step) {
+                 if (step == WriteStep::kRename) {
+                     LockHolder::Hold(ready, release);
+                 }
+                 return 0;
+             });
+             WriteProfileText(*OpenProfile(kWinIni), kDesktopSection, kWallpaperKey, "waves.bmp");
+         },
+         "waves.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempWindowsDir dir;
+        dir.Write("win.ini", kStarting);
+        LockHolder holder(c.hold);
+        ASSERT_TRUE(holder.Held());
+        const auto ini = OpenProfile(kWinIni);
+
+        // Reading takes no lock.
+        EXPECT_EQ(ReadProfileText(*ini, kDesktopSection, kPatternKey, ""), "(None)");
+        EXPECT_EQ(ErrorOf([&] { WriteProfileText(*ini, kDesktopSection, kPatternKey, "1 2"); }),
+                  "Unable to write to win.ini");
+        EXPECT_EQ(dir.Read("win.ini"), kStarting);
+
+        // Once it is let go, writes go through again and keep whatever the holder wrote.
+        holder.Release();
+        WriteProfileText(*ini, kDesktopSection, kPatternKey, "1 2");
+        EXPECT_EQ(ReadProfileText(*ini, kDesktopSection, kPatternKey, ""), "1 2");
+        EXPECT_EQ(ReadProfileText(*ini, kDesktopSection, kWallpaperKey, "none"), c.wallpaperAfter);
+    }
+}
+
+// A lock needs the file open for writing: whoever may only read it cannot hold up its writers.
+TEST(WriteLock, AProcessThatMayOnlyReadTheFileCannotTakeTheLock) {
+    TempWindowsDir dir;
+    dir.Write("win.ini", kStarting);
+    const int fd = open((dir.Path() / "win.ini").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    flock lock{};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    EXPECT_NE(fcntl(fd, F_OFD_SETLK, &lock), 0);
+    EXPECT_EQ(errno, EBADF);
+    close(fd);
+}
+
+}  // namespace
