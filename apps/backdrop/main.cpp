@@ -1,10 +1,31 @@
 // backdrop: the Desktop settings window.
+#include <iostream>
+
 #include "desktop/form1.h"
+#include "platform/program/program_options.h"
+#include "platform/strings/exceptions.h"
 #include "platform/ui/application.h"
+#include "system/first_start.h"
+
+namespace {
+
+constexpr TProgramAbout kAbout{
+    "backdrop",
+    "Opens the Desktop window: desktop pattern, wallpaper, screen saver and window settings.",
+    "The settings are kept in win.ini, control.ini and system.ini in $WINDIR, or else in\n"
+    "$XDG_CONFIG_HOME/backdrop (by default ~/.config/backdrop).\n"};
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = AnswerAboutOptions(argc, argv, kAbout, std::cout)) {
+        return *status;
+    }
     TApplication application(argc, argv);
     Application->SetTitle("Desktop");
+    if (const std::optional<std::string> failure = PrepareFirstStart()) {
+        Application->ShowException(Exception(*failure));
+    }
     // The first form created becomes the main window; its settings load on first activation.
     TForm1 form1;
     Form1 = &form1;
