@@ -21,10 +21,12 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = AnswerAboutOptions(argc, argv, kAbout, std::cout)) {
         return *status;
     }
+    // The copy needs no display; a failure is shown once the display is open.
+    const std::optional<std::string> seedFailure = PrepareFirstStart();
     TApplication application(argc, argv);
     Application->SetTitle("Desktop");
-    if (const std::optional<std::string> failure = PrepareFirstStart()) {
-        Application->ShowException(Exception(*failure));
+    if (seedFailure) {
+        Application->ShowException(Exception(*seedFailure));
     }
     // The first form created becomes the main window; its settings load on first activation.
     TForm1 form1;

@@ -20,10 +20,12 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = AnswerAboutOptions(argc, argv, kAbout, std::cout)) {
         return *status;
     }
+    // The copy needs no display; a failure is shown once the display is open.
+    const std::optional<std::string> seedFailure = PrepareFirstStart();
     TApplication application(argc, argv);
     // No title is set: the error report is captioned with the program's own name.
-    if (const std::optional<std::string> failure = PrepareFirstStart()) {
-        Application->ShowException(Exception(*failure));
+    if (seedFailure) {
+        Application->ShowException(Exception(*seedFailure));
     }
     TForm2 form2(TEditorHost::StandaloneProgram);
     Form2 = &form2;
