@@ -177,6 +177,42 @@ for program in "${programs[@]}"; do
     done
 done
 
+# Icons on a dark panel: at the sizes a panel shows, the icon's outline (the pixels it covers
+# beside pixels it leaves clear or the image's edge) must stand apart from the panel's colour
+# (#202124), or its shape is lost there.
+for program in "${programs[@]}"; do
+    for size in 16 32; do
+        png=$prefix/$datadir/icons/hicolor/${size}x$size/apps/$program.png
+        [[ -f $png ]] || continue
+        # A line reads "x,y: (red,green,blue,alpha)  #rrggbbaa  name". Covered: at least half
+        # opaque. Standing apart: lightness 40 or more (of 255) from the panel's 33. The result
+        # is the share of the outline that stands apart, in per cent.
+        visible=$(convert "$png" -depth 8 txt:- 2>/dev/null | awk -F'[(),:]' '
+            NR > 1 {
+                x = $1 + 0; y = $2 + 0
+                covered[x, y] = $7 + 0 >= 128
+                lightness = 0.2126 * $4 + 0.7152 * $5 + 0.0722 * $6
+                apart[x, y] = lightness - 33 >= 40 || 33 - lightness >= 40
+                if (x > size) size = x
+            }
+            END {
+                for (key in covered) {
+                    if (!covered[key]) continue
+                    split(key, at, SUBSEP)
+                    edge = 0
+                    for (d = 0; d < 4; d++) {
+                        nx = at[1] + (d == 0) - (d == 1); ny = at[2] + (d == 2) - (d == 3)
+                        if (nx < 0 || ny < 0 || nx > size || ny > size || !covered[nx, ny]) edge = 1
+                    }
+                    if (edge) { outline++; shown += apart[key] }
+                }
+                print outline ? int(100 * shown / outline) : 0
+            }')
+        ((visible >= 90)) ||
+            fault "${size}x$size/apps/$program.png: only $visible% of its outline shows on a dark panel"
+    done
+done
+
 # The environment variables the programs read (their own sources, not the demo screen saver's
 # and not Qt's own).
 variables=$(cd "$source" && grep -rhoE '(^|[^[:alnum:]_])(secure_)?getenv\("[A-Za-z_][A-Za-z0-9_]*"' \
