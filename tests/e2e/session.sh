@@ -43,7 +43,7 @@ e2e_cleanup() {
 e2e_require_tools() {
     local tool
     for tool in Xvfb openbox xdotool xprop xwininfo timeout; do
-        command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/packages.txt lists it)"
+        command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/packages-test.txt lists it)"
     done
     [[ -x "${BACKDROP:-}" ]] || e2e_fail "BACKDROP does not name the built program: ${BACKDROP:-}"
     [[ -x "${PATTERNPAD:-}" ]] || e2e_fail "PATTERNPAD does not name the built program: ${PATTERNPAD:-}"
