@@ -361,7 +361,8 @@ deb=$(find "$package_dir" -maxdepth 1 -name '*.deb' -print -quit)
 if [[ -n $deb ]]; then
     echo "package: ${deb##*/}"
     dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort >"$work/deb-files"
-    sed -e 's|^|usr/|' -e 's|\(/man[1-9]/.*\.[1-9]\)$|\1.gz|' "$expected" |
+    # Under /usr, but what the install puts in etc/ in /etc; manual pages compressed.
+    sed -e 's|^|usr/|' -e 's|^usr/etc/|etc/|' -e 's|\(/man[1-9]/.*\.[1-9]\)$|\1.gz|' "$expected" |
         cat - <(printf 'usr/share/doc/backdrop/%s\n' copyright changelog.gz) | sort >"$work/deb-expected"
     while read -r file; do fault "not in the package: $file"; done < <(comm -23 "$work/deb-expected" "$work/deb-files")
     while read -r file; do fault "in the package but not expected: $file"; done < <(comm -13 "$work/deb-expected" "$work/deb-files")
