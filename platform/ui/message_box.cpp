@@ -30,9 +30,9 @@ void WidenToCaption(QMessageBox& box, const QString& caption) {
     if (grid == nullptr) {
         return;
     }
-    grid->addItem(new QSpacerItem(CaptionWidth(box, caption), 0, QSizePolicy::Minimum,
-                                  QSizePolicy::Minimum),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+    grid->addItem(
+        new QSpacerItem(CaptionWidth(box, caption), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+        grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 // The box's frame is not known before the window manager adds it; the owner's frame, made by the
