@@ -2,6 +2,7 @@
 
 #include "profile/profile.h"
 #include "profile/profile_names.h"
+#include "system/display/display.h"
 
 namespace {
 
@@ -13,12 +14,13 @@ TDesktopState& State() {
     return state;
 }
 
-// The desktop paints the pattern win.ini holds at the moment of the repaint.
+// The desktop paints what win.ini holds at the moment of the repaint.
 void Repaint() {
     TDesktopState& state = State();
     ++state.RepaintRequests;
     state.Pattern =
         ReadProfileText(*OpenProfile(kWinIni), kDesktopSection, kPatternKey, kNoneMarker);
+    PaintDesktop();
 }
 
 }  // namespace

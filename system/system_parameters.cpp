@@ -7,6 +7,7 @@
 #include "system/session_store.h"
 #include "profile/profile.h"
 #include "profile/profile_names.h"
+#include "system/display/display.h"
 
 namespace {
 
@@ -124,13 +125,18 @@ int SystemParametersInfo(std::uint16_t uAction, std::uint16_t uParam, void* pvPa
         case SPI_GETSCREENSAVETIMEOUT:
             return Query(SystemParameter::kScreenSaveTimeOut, pvParam);
         case SPI_SETSCREENSAVETIMEOUT:
+            // The running X server takes the delay too, whether or not it is also stored.
+            ApplyScreenSaverTimeout(static_cast<std::int16_t>(uParam));
             return Set(SystemParameter::kScreenSaveTimeOut, uParam, fWinIni);
         case SPI_GETGRIDGRANULARITY:
             return Query(SystemParameter::kGridGranularity, pvParam);
         case SPI_SETGRIDGRANULARITY:
             return Set(SystemParameter::kGridGranularity, uParam, fWinIni);
-        case SPI_SETDESKWALLPAPER:
-            return SetWallpaper(pvParam, fWinIni);
+        case SPI_SETDESKWALLPAPER: {
+            const int result = SetWallpaper(pvParam, fWinIni);
+            PaintDesktop();
+            return result;
+        }
         case SPI_GETICONTITLEWRAP:
             return Query(SystemParameter::kIconTitleWrap, pvParam);
         case SPI_SETICONTITLEWRAP:

@@ -5,6 +5,7 @@
 #include "platform/program/program_options.h"
 #include "platform/strings/exceptions.h"
 #include "platform/ui/application.h"
+#include "system/display/display.h"
 #include "system/first_start.h"
 
 namespace {
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     const std::optional<std::string> seedFailure = PrepareFirstStart();
     TApplication application(argc, argv);
     Application->SetTitle("Desktop");
+    StartDisplay(DisplayStartOf(application.PlatformName(), application.Screens()));
     if (seedFailure) {
         Application->ShowException(Exception(*seedFailure));
     }

@@ -5,6 +5,7 @@
 #include "platform/program/program_options.h"
 #include "platform/strings/exceptions.h"
 #include "platform/ui/application.h"
+#include "system/display/display.h"
 #include "system/first_start.h"
 
 namespace {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     // The copy needs no display; a failure is shown once the display is open.
     const std::optional<std::string> seedFailure = PrepareFirstStart();
     TApplication application(argc, argv);
+    StartDisplay(DisplayStartOf(application.PlatformName(), application.Screens()));
     // No title is set: the error report is captioned with the program's own name.
     if (seedFailure) {
         Application->ShowException(Exception(*seedFailure));

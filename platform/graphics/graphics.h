@@ -17,6 +17,8 @@ inline constexpr TColor clWindowText = -9;  // system colour 8, a window's text
 inline constexpr TColor clBtnFace = -15;    // system colour 14, the button face
 
 inline constexpr int COLOR_BACKGROUND = 1;
+// The desktop background until something sets it: teal, red 0, green 128, blue 128.
+inline constexpr TColor kDefaultBackground = 0x00808000;
 
 // The system colour table (process-wide). Index COLOR_BACKGROUND is the desktop background.
 TColor GetSysColor(int index);

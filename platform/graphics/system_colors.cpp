@@ -11,7 +11,7 @@ constexpr int kSystemColorCount = 32;
 std::array<TColor, kSystemColorCount> DefaultTable() {
     std::array<TColor, kSystemColorCount> table{};
     table.fill(0x00C0C0C0);
-    table[COLOR_BACKGROUND] = 0x00808000;  // teal: red 0, green 128, blue 128
+    table[COLOR_BACKGROUND] = kDefaultBackground;
     table[-clBtnFace - 1] = 0x00C0C0C0;
     table[-clWindow - 1] = clWhite;
     table[-clWindowText - 1] = clBlack;

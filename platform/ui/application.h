@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Exception;
 class TForm;
@@ -16,6 +17,14 @@ struct TMessageRecord {
     TMessageKind Kind = TMessageKind::Plain;
     std::string Text;
     std::string Caption;
+};
+
+// Where one screen lies on the desktop, in pixels.
+struct TScreenArea {
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
 };
 
 // The application object: title, main window, message loop, error report, message boxes.
@@ -32,6 +41,10 @@ class TApplication {
     void SetTitle(std::string title) { title_ = std::move(title); }
     // The program file's name without its directory, extension kept.
     const std::string& ExeName() const { return exeName_; }
+
+    // The window system the program is shown on ("xcb", "wayland", "offscreen"), and its screens.
+    std::string PlatformName() const;
+    std::vector<TScreenArea> Screens() const;
 
     TForm* MainForm() const { return mainForm_; }
     // Shows the main window and dispatches messages until it closes.

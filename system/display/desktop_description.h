@@ -2,16 +2,26 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "pattern/pattern_codec.h"
 #include "platform/graphics/graphics.h"
 
 // The desktop as win.ini describes it at one moment: what every delivery shows.
 struct TDesktopDescription {
-    TColor Background = 0;                // RGB (0x00BBGGRR), from [colors] Background or the default
+    // RGB (0x00BBGGRR), from [colors] Background or the default
+    TColor Background = kDefaultBackground;
     std::optional<TPatternGrid> Pattern;  // none: "(None)", no key, or a value that cannot be read
+    std::string WallpaperName;            // [Desktop] Wallpaper as written
     std::string WallpaperPath;            // the picture file found; empty: no picture
     bool Tiled = false;                   // [Desktop] TileWallPaper reads 1 or more
 };
 
 TDesktopDescription ReadDesktopDescription();
+
+// The parts, for the tests. "R G B", each 0..255: anything else is the default colour.
+TColor ParseBackgroundColor(std::string_view text);
+// "(None)" or a value the codec cannot read: no pattern.
+std::optional<TPatternGrid> ParsePattern(const std::string& value);
+// The file a [Desktop] Wallpaper value names; empty when there is none.
+std::string FindWallpaper(const std::string& value);

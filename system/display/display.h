@@ -14,6 +14,16 @@ struct TDisplayStart {
 };
 void StartDisplay(const TDisplayStart& start);
 
+// A start from a UI layer's platform name and screen areas (anything with X, Y, Width, Height).
+template <typename Areas>
+TDisplayStart DisplayStartOf(std::string platform, const Areas& screens) {
+    TDisplayStart start{std::move(platform), {}};
+    for (const auto& area : screens) {
+        start.Screens.push_back({area.X, area.Y, area.Width, area.Height});
+    }
+    return start;
+}
+
 // Each reaches every delivery chosen at start; none of them fails or throws.
 void PaintDesktop();  // from win.ini as it is at this moment
 void ApplyScreenSaverTimeout(int seconds);

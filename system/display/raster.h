@@ -4,6 +4,7 @@
 #include <vector>
 
 // A raster of 0x00RRGGBB pixels, row-major, the form the X server and the PNG encoder take.
+// A decoded picture carries each pixel's opacity in the top byte (0xFF opaque).
 struct TRaster {
     int Width = 0;
     int Height = 0;

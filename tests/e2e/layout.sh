@@ -30,3 +30,4 @@ EDITOR_CHANGE=$(centre 280 160 73 25)       # Button5
 editor_cell() {
     echo "$((104 + $1 * 20 + 10)) $((48 + $2 * 21 + 10))"
 }
+DESKTOP_TILE=$(centre $((8 + 88)) $((208 + 38)) 57 17)       # RadioButton1 in GroupBox4

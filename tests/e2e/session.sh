@@ -18,6 +18,7 @@ E2E_ROOT=""          # the session's temporary directory
 E2E_WINDOWS=""       # the Windows directory: WINDIR and the programs' current directory
 E2E_PID=""           # the program under test
 E2E_PIDS=()          # everything this session started, ended by its id at exit
+E2E_SCREEN="${E2E_SCREEN:-1024x768x24}"  # the X screen: width x height x depth
 
 e2e_fail() {
     echo "FAIL: $*" >&2
@@ -53,6 +54,7 @@ e2e_require_tools() {
 # scaling, style or configuration of the user's.
 e2e_isolate_environment() {
     unset DISPLAY WAYLAND_DISPLAY SESSION_MANAGER QT_STYLE_OVERRIDE QT_SCREEN_SCALE_FACTORS \
+        XDG_CURRENT_DESKTOP BACKDROP_DESKTOP GSETTINGS_BACKEND \
         QT_FONT_DPI QT_QPA_PLATFORMTHEME XAUTHORITY
     export QT_QPA_PLATFORM=xcb
     export QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 QT_ACCESSIBILITY=0
@@ -70,9 +72,10 @@ e2e_start_session() {
     trap e2e_cleanup EXIT
     e2e_isolate_environment
 
-    # Xvfb writes the display number it chose to the FIFO once it accepts connections.
+    # Xvfb writes the display number it chose to the FIFO once it accepts connections. It keeps
+    # its settings (root background, screen saver, monitors) when the last client leaves.
     mkfifo "$E2E_ROOT/display" "$E2E_ROOT/wm-ready"
-    timeout "$E2E_LIFETIME" Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp \
+    timeout "$E2E_LIFETIME" Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -dpi 96 -nolisten tcp -noreset \
         3>"$E2E_ROOT/display" >"$E2E_ROOT/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     local display="" ready="" fifo
@@ -232,4 +235,11 @@ e2e_expect_eq() {
 e2e_expect_untouched() {
     cmp -s "$E2E_WINDOWS.before/$1" "$E2E_WINDOWS/$1" || e2e_fail "$1 was changed"
     e2e_note "$1 untouched"
+}
+
+# Pixels of the root window at points "x y x y ...", one RRGGBB a line; with --pixmap first, of
+# the pixmap _XROOTPMAP_ID names instead.
+e2e_root_pixels() {
+    [[ -x "${X_ROOT_PROBE:-}" ]] || e2e_fail "X_ROOT_PROBE does not name the built tool"
+    "$X_ROOT_PROBE" pixels "$@" || e2e_fail "cannot read the root's pixels"
 }

@@ -61,3 +61,15 @@ e2e_replace_text "$editor" "$EDITOR_NAME_BOX" Pinwheel
 shoot "$editor" "$out/patternpad.png"
 e2e_click "$editor" "$EDITOR_CANCEL"
 e2e_wait_exit
+
+# The desktop after the Desktop window's OK: the pattern with a centred picture on the root.
+sed -i 's/^Wallpaper=.*\r\?$/Wallpaper=RINGS.BMP\r/; s/^TileWallPaper=.*\r\?$/TileWallPaper=0\r/' \
+    "$E2E_WINDOWS/win.ini" || e2e_fail "cannot change win.ini"
+e2e_start "$BACKDROP"
+desktop=$(e2e_open_window "Desktop") || exit 1
+e2e_click "$desktop" "$DESKTOP_OK"
+e2e_wait_exit
+import -window root "$E2E_ROOT/root.png" || e2e_fail "cannot take the root window"
+convert "$E2E_ROOT/root.png" -strip -define png:compression-level=9 "$out/desktop.png" ||
+    e2e_fail "cannot write $out/desktop.png"
+e2e_note "$out/desktop.png: $(stat -c %s "$out/desktop.png") bytes"

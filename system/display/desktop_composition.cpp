@@ -1,0 +1,160 @@
+#include "system/display/desktop_composition.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+std::uint32_t* RowOf(TRaster& raster, int y) {
+    return raster.Pixels.data() +
+           static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.Width);
+}
+
+const std::uint32_t* RowOf(const TRaster& raster, int y) {
+    return raster.Pixels.data() +
+           static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.Width);
+}
+
+// The desktop colour with the pattern over it: eight distinct rows, each copied down the screen.
+void FillBackground(TRaster& desktop, const TDesktopDescription& description) {
+    const std::uint32_t background = RasterPixelOf(description.Background);
+    if (!description.Pattern) {
+        std::fill(desktop.Pixels.begin(), desktop.Pixels.end(), background);
+        return;
+    }
+    const TPatternGrid& grid = *description.Pattern;
+    const int rows = std::min(8, desktop.Height);
+    for (int r = 0; r < rows; ++r) {
+        std::uint32_t* row = RowOf(desktop, r);
+        for (int x = 0; x < desktop.Width; ++x) {
+            row[x] = grid[GridIndex(x % 8, r)] == 1 ? RasterPixelOf(clBlack) : background;
+        }
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(desktop.Width) * sizeof(std::uint32_t);
+    for (int y = 8; y < desktop.Height; ++y) {
+        std::memcpy(RowOf(desktop, y), RowOf(desktop, y % 8), rowBytes);
+    }
+}
+
+bool IsOpaque(const TRaster& picture) {
+    return std::all_of(picture.Pixels.begin(), picture.Pixels.end(),
+                       [](std::uint32_t pixel) { return pixel >> 24 == 0xFF; });
+}
+
+std::uint32_t Blend(std::uint32_t below, std::uint32_t above) {
+    const std::uint32_t alpha = above >> 24;
+    std::uint32_t result = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const std::uint32_t a = above >> shift & 0xFF;
+        const std::uint32_t b = below >> shift & 0xFF;
+        result |= ((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
+    }
+    return result;
+}
+
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;  // exclusive
+    int Bottom = 0;
+};
+
+TRect Intersect(const TRect& a, const TRect& b) {
+    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+            std::min(a.Bottom, b.Bottom)};
+}
+
+// Copies the picture placed with its top-left corner at (left, top), within `clip` only.
+void DrawPicture(TRaster& desktop, const TRaster& picture, bool opaque, int left, int top,
+                 const TRect& clip) {
+    const TRect area = Intersect(clip, {left, top, left + picture.Width, top + picture.Height});
+    if (area.Left >= area.Right || area.Top >= area.Bottom) {
+        return;
+    }
+    const auto count = static_cast<std::size_t>(area.Right - area.Left);
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        const std::uint32_t* source = RowOf(picture, y - top) + (area.Left - left);
+        std::uint32_t* target = RowOf(desktop, y) + area.Left;
+        if (opaque) {
+            for (std::size_t i = 0; i < count; ++i) {
+                target[i] = source[i] & 0x00FFFFFF;
+            }
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                target[i] = Blend(target[i], source[i]);
+            }
+        }
+    }
+}
+
+bool SamePlace(const TMonitor& a, const TMonitor& b) {
+    return a.X == b.X && a.Y == b.Y && a.Width == b.Width && a.Height == b.Height;
+}
+
+bool Contains(const TMonitor& outer, const TMonitor& inner) {
+    return outer.X <= inner.X && outer.Y <= inner.Y &&
+           inner.X + inner.Width <= outer.X + outer.Width &&
+           inner.Y + inner.Height <= outer.Y + outer.Height;
+}
+
+}  // namespace
+
+std::vector<TMonitor> DistinctMonitors(const std::vector<TMonitor>& monitors) {
+    std::vector<TMonitor> distinct;
+    for (const TMonitor& monitor : monitors) {
+        if (std::none_of(distinct.begin(), distinct.end(),
+                         [&](const TMonitor& kept) { return SamePlace(kept, monitor); })) {
+            distinct.push_back(monitor);
+        }
+    }
+    std::vector<TMonitor> kept;
+    for (const TMonitor& monitor : distinct) {
+        const bool spansOthers =
+            std::any_of(distinct.begin(), distinct.end(), [&](const TMonitor& other) {
+                return !SamePlace(other, monitor) && Contains(monitor, other);
+            });
+        if (!spansOthers) {
+            kept.push_back(monitor);
+        }
+    }
+    return kept;
+}
+
+std::uint32_t RasterPixelOf(TColor rgb) {
+    const auto value = static_cast<std::uint32_t>(rgb);
+    return (value & 0xFF) << 16 | (value & 0xFF00) | (value >> 16 & 0xFF);
+}
+
+TRaster ComposeDesktop(const TDesktopScene& scene) {
+    TRaster desktop(std::max(0, scene.ScreenWidth), std::max(0, scene.ScreenHeight));
+    if (desktop.Width == 0 || desktop.Height == 0) {
+        return desktop;
+    }
+    FillBackground(desktop, scene.Description);
+    const TRaster* picture = scene.Wallpaper;
+    if (picture == nullptr || picture->Width <= 0 || picture->Height <= 0) {
+        return desktop;
+    }
+    const bool opaque = IsOpaque(*picture);
+    const TRect screen{0, 0, desktop.Width, desktop.Height};
+    if (scene.Description.Tiled) {
+        for (int top = 0; top < desktop.Height; top += picture->Height) {
+            for (int left = 0; left < desktop.Width; left += picture->Width) {
+                DrawPicture(desktop, *picture, opaque, left, top, screen);
+            }
+        }
+        return desktop;
+    }
+    std::vector<TMonitor> monitors = DistinctMonitors(scene.Monitors);
+    if (monitors.empty()) {
+        monitors.push_back({0, 0, desktop.Width, desktop.Height});
+    }
+    for (const TMonitor& monitor : monitors) {
+        const TRect place = Intersect(
+            screen, {monitor.X, monitor.Y, monitor.X + monitor.Width, monitor.Y + monitor.Height});
+        const int left = monitor.X + (monitor.Width - picture->Width) / 2;
+        const int top = monitor.Y + (monitor.Height - picture->Height) / 2;
+        DrawPicture(desktop, *picture, opaque, left, top, place);
+    }
+    return desktop;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "system/display/desktop_delivery.h"
+#include "system/display/raster.h"
+
+// The desktop picture of a scene, ScreenWidth x ScreenHeight: the desktop colour, the pattern tiled
+// from the origin (set cells black, clear cells the desktop colour), then the wallpaper, tiled from
+// the origin or centred once on each of DistinctMonitors (the whole screen when none is listed),
+// kept within that monitor. A wallpaper's translucent pixels are blended over what lies below.
+TRaster ComposeDesktop(const TDesktopScene& scene);
+
+// The monitors a centred picture goes on: one of each place (mirrored monitors show one copy),
+// and none that spans others (a server's monitor for the whole screen beside the ones set on
+// it), so that no copy is centred across a union.
+std::vector<TMonitor> DistinctMonitors(const std::vector<TMonitor>& monitors);
+
+// A colour of the graphics layer (0x00BBGGRR) as a raster pixel (0x00RRGGBB).
+std::uint32_t RasterPixelOf(TColor rgb);

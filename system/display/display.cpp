@@ -1,0 +1,136 @@
+#include "system/display/display.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "platform/graphics/graphics.h"
+#include "profile/profile_names.h"
+#include "system/display/delivery_choice.h"
+#include "system/display/desktop_composition.h"
+#include "system/display/display_report.h"
+#include "system/display/picture_decoder.h"
+
+namespace {
+
+struct TDisplayState {
+    bool Started = false;
+    TDisplayStart Start;
+    TDeliveryChoice Choice;
+};
+
+TDisplayState& State() {
+    static TDisplayState state;
+    return state;
+}
+
+// The screen the program sees when no X server lists monitors: the union of its screens.
+void UseProgramScreens(TDesktopScene& scene, const std::vector<TMonitor>& screens) {
+    for (const TMonitor& screen : screens) {
+        scene.ScreenWidth = std::max(scene.ScreenWidth, screen.X + screen.Width);
+        scene.ScreenHeight = std::max(scene.ScreenHeight, screen.Y + screen.Height);
+    }
+    scene.Monitors = screens;
+}
+
+// Reads and decodes once for every delivery; a picture that cannot be read is left out.
+void ShowDescription(const TDesktopDescription& description, bool onlyForgetful) {
+    TDisplayState& state = State();
+    std::optional<TRaster> picture;
+    if (!description.WallpaperPath.empty()) {
+        picture = DecodePicture(description.WallpaperPath);
+        if (!picture) {
+            ReportDisplayProblem("the wallpaper " + description.WallpaperPath +
+                                 " cannot be read as a picture; the desktop shows none");
+        }
+    } else if (description.WallpaperName != kNoneMarker && !description.WallpaperName.empty()) {
+        ReportDisplayProblem("the wallpaper " + description.WallpaperName +
+                             " is not found; the desktop shows none");
+    }
+    TDesktopScene scene;
+    scene.Description = description;
+    scene.Wallpaper = picture ? &*picture : nullptr;
+    const xcb_screen_t* screen = state.Choice.X ? state.Choice.X->DefaultScreen() : nullptr;
+    if (screen != nullptr && state.Choice.X->Usable()) {
+        scene.ScreenWidth = screen->width_in_pixels;
+        scene.ScreenHeight = screen->height_in_pixels;
+        scene.Monitors = ScreenMonitors(*state.Choice.X, *screen);
+    } else {
+        UseProgramScreens(scene, state.Start.Screens);
+    }
+    for (const auto& delivery : state.Choice.Deliveries) {
+        if (!onlyForgetful || !delivery->KeepsSettings()) {
+            delivery->ShowDesktop(scene);
+        }
+    }
+}
+
+// Nothing that goes wrong here may stop the window, handler or OK that asked.
+template <typename Work>
+void Guarded(Work work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        ReportDisplayProblem(std::string("the desktop settings could not be shown: ") +
+                             error.what());
+    }
+}
+
+}  // namespace
+
+void StartDisplay(const TDisplayStart& start) {
+    Guarded([&] {
+        TDisplayState& state = State();
+        state.Start = start;
+        state.Choice = ChooseDeliveries(start);
+        state.Started = true;
+        SetSysColor(COLOR_BACKGROUND, ReadDesktopDescription().Background);
+    });
+}
+
+void PaintDesktop() {
+    if (!State().Started) {
+        return;
+    }
+    Guarded([] {
+        const TDesktopDescription description = ReadDesktopDescription();
+        SetSysColor(COLOR_BACKGROUND, description.Background);
+        if (!State().Choice.Deliveries.empty()) {
+            ShowDescription(description, false);
+        }
+    });
+}
+
+void ApplyScreenSaverTimeout(int seconds) {
+    Guarded([&] {
+        for (const auto& delivery : State().Choice.Deliveries) {
+            delivery->SetScreenSaverTimeout(seconds);
+        }
+    });
+}
+
+void ApplyCursorBlinkTime(int milliseconds) {
+    Guarded([&] {
+        for (const auto& delivery : State().Choice.Deliveries) {
+            delivery->SetCursorBlinkTime(milliseconds);
+        }
+    });
+}
+
+void RestoreAtLogin(int screenSaverSeconds, int cursorBlinkMilliseconds) {
+    if (!State().Started) {
+        return;
+    }
+    Guarded([&] {
+        const TDesktopDescription description = ReadDesktopDescription();
+        SetSysColor(COLOR_BACKGROUND, description.Background);
+        ShowDescription(description, true);
+        for (const auto& delivery : State().Choice.Deliveries) {
+            if (!delivery->KeepsSettings()) {
+                delivery->SetScreenSaverTimeout(screenSaverSeconds);
+                delivery->SetCursorBlinkTime(cursorBlinkMilliseconds);
+            }
+        }
+    });
+}

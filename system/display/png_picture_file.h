@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "system/display/desktop_delivery.h"
+#include "system/display/raster.h"
+
+// One picture file handed to a desktop: its path and its file: URI.
+struct TPictureFile {
+    std::string Path;
+    std::string Uri;
+};
+
+// The pictures of one scene for the desktops that draw their own background, as PNG files in
+// PictureDirectory(). Each name carries a digest of the scene, so a desktop that will not reload a
+// file it already knows sees a new name for every new picture; files of other scenes go once this
+// scene's are written, so only the current pictures stay.
+class TScenePictures {
+  public:
+    explicit TScenePictures(const TDesktopScene& scene);
+    // Once the desktop names this scene's files, the files of other scenes go.
+    ~TScenePictures();
+    TScenePictures(const TScenePictures&) = delete;
+    TScenePictures& operator=(const TScenePictures&) = delete;
+
+    // The colour and pattern alone, no wallpaper, on monitors that each begin on a whole tile:
+    // one 8 x 8 tile, which the desktops tile from each monitor's corner, shows the whole screen.
+    bool PatternAlone() const;
+    // That tile, to be tiled from each monitor's corner.
+    std::optional<TPictureFile> Tile();
+    // The whole layout, ScreenWidth x ScreenHeight, to be shown unscaled across all monitors.
+    std::optional<TPictureFile> WholeScreen();
+    // One monitor's part of the whole layout, to be shown unscaled on that monitor.
+    std::optional<TPictureFile> MonitorPart(std::size_t monitor);
+
+    const TDesktopScene& Scene() const { return scene_; }
+    // The desktop now names the files kept: the older ones may go. Not called when the desktop
+    // refused them, so what it names stays.
+    void HandedOver() { handedOver_ = true; }
+
+  private:
+    const TRaster& Composed();
+    std::optional<TPictureFile> Keep(const TRaster& picture, const std::string& role);
+
+    const TDesktopScene& scene_;
+    std::uint64_t digest_;
+    std::optional<TRaster> composed_;
+    std::string directory_;
+    bool handedOver_ = false;
+};
+
+// $XDG_DATA_HOME/backdrop, or ~/.local/share/backdrop; empty when neither can be named.
+std::string PictureDirectory();
+
+// The raster as PNG bytes; empty when encoding fails.
+std::string EncodePng(const TRaster& picture);
+
+// "#rrggbb" of a raster pixel.
+std::string HexColor(std::uint32_t pixel);
+
+// Digest of everything that decides the scene's pictures.
+std::uint64_t SceneDigest(const TDesktopScene& scene);

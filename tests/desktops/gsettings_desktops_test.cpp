@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "system/display/gsettings_delivery.h"
+#include "system/display/picture_decoder.h"
+#include "system/display/png_picture_file.h"
+#include "tests/desktops/private_session.h"
+#include "tests/desktops/scenes.h"
+
+namespace {
+
+// Each desktop of the family as its installed schemas have it, read back with gsettings.
+struct TFamilyCase {
+    friend void PrintTo(const TFamilyCase& family, std::ostream* out) {
+        *out << family.Desktop->Name;
+    }
+    const TGSettingsDesktop* Desktop;
+    const char* Background;
+    const char* PictureKey;
+    bool PictureIsUri;
+    const char* Session;
+    const char* DelayOf300Seconds;  // as gsettings prints it
+    const char* DelayOf90Seconds;
+    const char* Interface;
+};
+
+const TFamilyCase kFamily[] = {
+    {&kGnomeDesktop, "org.gnome.desktop.background", "picture-uri", true,
+     "org.gnome.desktop.session", "uint32 300", "uint32 90", "org.gnome.desktop.interface"},
+    {&kCinnamonDesktop, "org.cinnamon.desktop.background", "picture-uri", true,
+     "org.cinnamon.desktop.session", "uint32 300", "uint32 90", "org.cinnamon.desktop.interface"},
+    // Minutes, rounded up.
+    {&kMateDesktop, "org.mate.background", "picture-filename", false, "org.mate.session", "5", "2",
+     "org.mate.interface"},
+};
+
+std::string Get(const char* schema, const char* key) {
+    return RunCommand({"gsettings", "get", schema, key});
+}
+
+class GSettingsDesktops : public testing::TestWithParam<TFamilyCase> {
+  protected:
+    std::string PictureNamed() {
+        const TFamilyCase& family = GetParam();
+        const std::string value = Get(family.Background, family.PictureKey);
+        return family.PictureIsUri ? PathOfUri(value) : Unquoted(value);
+    }
+};
+
+TEST_P(GSettingsDesktops, APatternAloneIsGivenAsOneTileTiledOverTheColour) {
+    const TFamilyCase& family = GetParam();
+    TGSettingsDelivery delivery(*family.Desktop);
+    delivery.ShowDesktop(PatternScene());
+
+    ExpectPatternTile(PictureNamed());
+    EXPECT_EQ(Get(family.Background, "picture-options"), "'wallpaper'");
+    EXPECT_EQ(Get(family.Background, "primary-color"), "'#50a030'");
+    EXPECT_EQ(Get(family.Background, "color-shading-type"), "'solid'");
+    if (family.Desktop == &kGnomeDesktop) {
+        EXPECT_EQ(Get(family.Background, "picture-uri-dark"),
+                  Get(family.Background, "picture-uri"));
+    }
+}
+
+// The desktops tile from each monitor's corner; the pattern runs on from the screen's origin.
+TEST_P(GSettingsDesktops, APatternOnAMonitorBeginningMidTileIsGivenAsTheWholeLayout) {
+    const TFamilyCase& family = GetParam();
+    TGSettingsDelivery delivery(*family.Desktop);
+    TDesktopScene scene = PatternScene();
+    scene.ScreenWidth = 1366 + 1024;
+    scene.Monitors = {{0, 0, 1366, 768}, {1366, 0, 1024, 768}};
+    delivery.ShowDesktop(scene);
+
+    EXPECT_EQ(Get(family.Background, "picture-options"), "'spanned'");
+    const std::optional<TRaster> picture = DecodePicture(PictureNamed());
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->Width, 1366 + 1024);
+    // The second monitor begins at column 6 of the pattern's top row, 129: clear, then set.
+    EXPECT_EQ(picture->At(1366, 0) & 0xFFFFFF, kDesktopPixel);
+    EXPECT_EQ(picture->At(1367, 0) & 0xFFFFFF, 0u);
+}
+
+TEST_P(GSettingsDesktops, ACentredWallpaperOnTwoMonitorsIsCentredOnEach) {
+    const TFamilyCase& family = GetParam();
+    TGSettingsDelivery delivery(*family.Desktop);
+    const TCentredScene centred;
+    delivery.ShowDesktop(centred.Scene);
+
+    ExpectCentredOnEachMonitor(PictureNamed());
+    EXPECT_EQ(Get(family.Background, "picture-options"), "'spanned'");
+}
+
+TEST_P(GSettingsDesktops, DelayAndBlinkArriveInTheDesktopsUnits) {
+    const TFamilyCase& family = GetParam();
+    TGSettingsDelivery delivery(*family.Desktop);
+    delivery.SetScreenSaverTimeout(300);
+    EXPECT_EQ(Get(family.Session, "idle-delay"), family.DelayOf300Seconds);
+    delivery.SetScreenSaverTimeout(90);
+    EXPECT_EQ(Get(family.Session, "idle-delay"), family.DelayOf90Seconds);
+
+    // win.ini's 530 ms on (and off) is a cycle of 1060 ms; the slowest rate still fits the key.
+    delivery.SetCursorBlinkTime(530);
+    EXPECT_EQ(Get(family.Interface, "cursor-blink"), "true");
+    EXPECT_EQ(Get(family.Interface, "cursor-blink-time"), "1060");
+    delivery.SetCursorBlinkTime(1200);
+    EXPECT_EQ(Get(family.Interface, "cursor-blink-time"), "2400");
+}
+
+TEST_P(GSettingsDesktops, AHundredOksLeaveOnlyTheCurrentPictureAndTheUsersFiles) {
+    TGSettingsDelivery delivery(*GetParam().Desktop);
+    const std::filesystem::path folder = PictureDirectory();
+    std::filesystem::create_directories(folder);
+    // Files that are not this program's pictures, however close their names.
+    const std::vector<std::string> usersFiles = {"notes.txt", "desktop-mine.png",
+                                                 "desktop-0123456789abcdef.jpg"};
+    for (const std::string& name : usersFiles) {
+        std::ofstream(folder / name) << "the user's";
+    }
+    std::string lastNamed;
+    for (int ok = 0; ok < 100; ++ok) {
+        TDesktopScene scene = PatternScene();
+        scene.Description.Background = 0x010101 * (ok + 1);
+        if (ok % 3 == 0) {
+            scene.Description.Pattern.reset();
+        }
+        delivery.ShowDesktop(scene);
+        lastNamed = PictureNamed();
+    }
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename();
+        if (std::find(usersFiles.begin(), usersFiles.end(), name) == usersFiles.end()) {
+            ++pictures;
+            EXPECT_EQ(entry.path().string(), lastNamed) << "a picture no desktop names";
+        }
+    }
+    EXPECT_EQ(pictures, 1);
+    for (const std::string& name : usersFiles) {
+        std::ifstream file(folder / name);
+        std::string text;
+        std::getline(file, text);
+        EXPECT_EQ(text, "the user's") << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Family, GSettingsDesktops, testing::ValuesIn(kFamily),
+                         [](const testing::TestParamInfo<TFamilyCase>& info) {
+                             return std::string(info.param.Desktop->Name);
+                         });
+
+}  // namespace

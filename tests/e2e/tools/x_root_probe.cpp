@@ -1,0 +1,174 @@
+// Reads back what the X server holds for the root window of the default screen, for the
+// end-to-end tests:
+//   x_root_probe pixels [--pixmap] X Y [X Y ...]  one RRGGBB per point, from the root window or
+//                                                 from the pixmap _XROOTPMAP_ID names
+//   x_root_probe properties                       _XROOTPMAP_ID and ESETROOT_PMAP_ID (0 if unset)
+//   x_root_probe pixmaps                          pixmaps and their bytes over all clients (XRes)
+//   x_root_probe leave-pixmap [--root-only]       as another root setter: a grey pixmap kept after
+//                                                 exit, named by both properties (or only by
+//                                                 _XROOTPMAP_ID, as a setter that keeps none)
+#include <xcb/res.h>
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Freed {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, Freed>;
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "x_root_probe: %s\n", message.c_str());
+    std::exit(2);
+}
+
+// Reading does not make the atom; leaving a pixmap does.
+xcb_atom_t Atom(xcb_connection_t* c, const char* name, bool make = false) {
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, make ? 0 : 1, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr));
+    return reply ? reply->atom : 0;
+}
+
+std::uint32_t PixmapProperty(xcb_connection_t* c, xcb_window_t root, const char* name) {
+    const xcb_atom_t atom = Atom(c, name);
+    if (atom == 0) {
+        return 0;
+    }
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom, XCB_ATOM_PIXMAP, 0, 1), nullptr));
+    if (!reply || xcb_get_property_value_length(reply.get()) < 4) {
+        return 0;
+    }
+    std::uint32_t value = 0;
+    std::memcpy(&value, xcb_get_property_value(reply.get()), 4);
+    return value;
+}
+
+// A 32-bit, least significant byte first, 8 bits a channel image is what the tests' Xvfb gives.
+void Pixels(xcb_connection_t* c, xcb_window_t root, int argc, char** argv) {
+    int first = 2;
+    xcb_drawable_t drawable = root;
+    if (argc > 2 && std::strcmp(argv[2], "--pixmap") == 0) {
+        drawable = PixmapProperty(c, root, "_XROOTPMAP_ID");
+        if (drawable == 0) {
+            Fail("_XROOTPMAP_ID is not set");
+        }
+        first = 3;
+    }
+    for (int i = first; i + 1 < argc; i += 2) {
+        const auto x = static_cast<std::int16_t>(std::atoi(argv[i]));
+        const auto y = static_cast<std::int16_t>(std::atoi(argv[i + 1]));
+        xcb_generic_error_t* error = nullptr;
+        const Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
+            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, x, y, 1, 1, ~0u), &error));
+        if (!image || xcb_get_image_data_length(image.get()) < 4) {
+            std::free(error);
+            Fail("cannot read the pixel at " + std::to_string(x) + "," + std::to_string(y));
+        }
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, xcb_get_image_data(image.get()), 4);
+        std::printf("%06X\n", pixel & 0xFFFFFF);
+    }
+}
+
+void Pixmaps(xcb_connection_t* c) {
+    const Reply<xcb_res_query_clients_reply_t> clients(
+        xcb_res_query_clients_reply(c, xcb_res_query_clients(c), nullptr));
+    if (!clients) {
+        Fail("the X server has no XRes extension");
+    }
+    const xcb_atom_t pixmapAtom = Atom(c, "PIXMAP");
+    std::uint64_t count = 0;
+    std::uint64_t bytes = 0;
+    for (auto it = xcb_res_query_clients_clients_iterator(clients.get()); it.rem > 0;
+         xcb_res_client_next(&it)) {
+        const std::uint32_t base = it.data->resource_base;
+        const Reply<xcb_res_query_client_resources_reply_t> resources(
+            xcb_res_query_client_resources_reply(c, xcb_res_query_client_resources(c, base),
+                                                 nullptr));
+        if (resources) {
+            for (auto r = xcb_res_query_client_resources_types_iterator(resources.get()); r.rem > 0;
+                 xcb_res_type_next(&r)) {
+                if (r.data->resource_type == pixmapAtom) {
+                    count += r.data->count;
+                }
+            }
+        }
+        const Reply<xcb_res_query_client_pixmap_bytes_reply_t> used(
+            xcb_res_query_client_pixmap_bytes_reply(c, xcb_res_query_client_pixmap_bytes(c, base),
+                                                    nullptr));
+        if (used) {
+            bytes += used->bytes;
+        }
+    }
+    std::printf("%llu %llu\n", static_cast<unsigned long long>(count),
+                static_cast<unsigned long long>(bytes));
+}
+
+void LeavePixmap(xcb_connection_t* c, const xcb_screen_t& screen, bool rootOnly) {
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, screen.root_depth, pixmap, screen.root, 16, 16);
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    const std::uint32_t grey[] = {0x808080};
+    xcb_create_gc(c, gc, pixmap, XCB_GC_FOREGROUND, grey);
+    const xcb_rectangle_t all{0, 0, 16, 16};
+    xcb_poly_fill_rectangle(c, pixmap, gc, 1, &all);
+    xcb_free_gc(c, gc);
+    for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"}) {
+        if (rootOnly && std::strcmp(name, "ESETROOT_PMAP_ID") == 0) {
+            continue;
+        }
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen.root, Atom(c, name, true),
+                            XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+    }
+    xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
+    const Reply<xcb_get_input_focus_reply_t> done(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (!done) {
+        Fail("the pixmap was not left");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        Fail(
+            "usage: x_root_probe pixels [--pixmap] X Y ... | properties | pixmaps | "
+            "leave-pixmap [--root-only]");
+    }
+    int screenNumber = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(c) != 0) {
+        Fail("cannot open the display");
+    }
+    auto it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && it.rem > 0; ++i) {
+        xcb_screen_next(&it);
+    }
+    const xcb_window_t root = it.data->root;
+    const std::string command = argv[1];
+    if (command == "pixels") {
+        Pixels(c, root, argc, argv);
+    } else if (command == "properties") {
+        std::printf("%u %u\n", PixmapProperty(c, root, "_XROOTPMAP_ID"),
+                    PixmapProperty(c, root, "ESETROOT_PMAP_ID"));
+    } else if (command == "pixmaps") {
+        Pixmaps(c);
+    } else if (command == "leave-pixmap") {
+        LeavePixmap(c, *it.data, argc > 2 && std::strcmp(argv[2], "--root-only") == 0);
+    } else {
+        Fail("unknown command " + command);
+    }
+    xcb_disconnect(c);
+    return 0;
+}
