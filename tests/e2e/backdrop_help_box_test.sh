@@ -25,12 +25,8 @@ needed=$((caption_width + 4 * top))
     e2e_fail "the box is $width pixels wide; its caption \"$caption\" needs $needed"
 e2e_note "the box is $width pixels wide; its caption needs $needed"
 
-# The frame's centre is the screen's (1024 x 768), give or take a pixel of rounding.
-centre_x=$((x - left + (left + width + right) / 2))
-centre_y=$((y - top + (top + height + bottom) / 2))
-((centre_x >= 511 && centre_x <= 513 && centre_y >= 383 && centre_y <= 385)) ||
-    e2e_fail "the box's centre is at $centre_x, $centre_y, not the screen's 512, 384"
-e2e_note "centred at $centre_x, $centre_y"
+# The frame's centre is the screen's (1024 x 768).
+e2e_expect_near "the box's centre" "$(e2e_frame_centre "$box")" "512 384"
 
 e2e_key Return
 e2e_wait_active "$desktop"

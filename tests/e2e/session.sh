@@ -213,6 +213,25 @@ e2e_frame_extents() {
     xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ','
 }
 
+# The centre of a window's frame on the screen: "x y".
+e2e_frame_centre() {
+    local x y width height left right top bottom
+    read -r x y width height < <(e2e_client_geometry "$1")
+    read -r left right top bottom < <(e2e_frame_extents "$1")
+    echo "$((x - left + (left + width + right) / 2)) $((y - top + (top + height + bottom) / 2))"
+}
+
+# Two points "x y" are the same, give or take two pixels of rounding (halves rounded down on
+# either side).
+e2e_expect_near() {
+    local what=$1 ax ay bx by
+    read -r ax ay <<<"$2"
+    read -r bx by <<<"$3"
+    ((ax - bx <= 2 && bx - ax <= 2 && ay - by <= 2 && by - ay <= 2)) ||
+        e2e_fail "$what: $ax, $ay, expected $bx, $by"
+    e2e_note "$what: $ax, $ay"
+}
+
 # The value of a key in a profile file of the Windows directory, letter case of the section and
 # key names ignored, as the programs read them.
 e2e_ini() {
