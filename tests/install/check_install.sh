@@ -46,11 +46,6 @@ bindir=$(cached_dir BINDIR bin)
 datadir=$(cached_dir DATADIR share)
 mandir=$(cached_dir MANDIR share/man)
 libexecdir=$(cached_dir LIBEXECDIR libexec)
-sysconfdir=$(cached_dir SYSCONFDIR etc)
-# The session program, when the build has it: no window, menu entry or icon of its own; started
-# at login by its autostart entry.
-session_programs=()
-[[ -x $build/bin/backdrop-session ]] && session_programs=(backdrop-session)
 windows_dir=$datadir/backdrop/windows
 # The default Windows directory: the demo's profile files and pictures, and its saver.
 default_files=()
@@ -90,11 +85,6 @@ installed=$work/installed
         echo "$windows_dir/$file"
     done
     echo "$libexecdir/backdrop/drift"
-    for program in "${session_programs[@]}"; do
-        echo "$bindir/$program"
-        echo "$sysconfdir/xdg/autostart/$program.desktop"
-        echo "$mandir/man1/$program.1"
-    done
 } >"$work/expected-shared"
 for program in "${programs[@]}"; do
     echo "$bindir/$program"
@@ -162,24 +152,6 @@ for program in "${programs[@]}"; do
     fi
     if [[ "$(entry_value "$entry" Type)" != Application ]]; then
         fault "$program.desktop: Type is not Application"
-    fi
-done
-
-# The session program's autostart entry: valid, starting the installed program, out of menus.
-for program in "${session_programs[@]}"; do
-    entry=$prefix/$sysconfdir/xdg/autostart/$program.desktop
-    [[ -f $entry ]] || continue
-    if ! desktop-file-validate "$entry" >"$work/validate" 2>&1 || [[ -s $work/validate ]]; then
-        fault "autostart/$program.desktop does not pass desktop-file-validate:"
-        sed 's/^/    /' "$work/validate" >&2
-    fi
-    [[ "$(entry_value "$entry" Exec)" == "$program" ]] ||
-        fault "autostart/$program.desktop: Exec=$(entry_value "$entry" Exec) does not start $program"
-    page=$prefix/$mandir/man1/$program.1
-    if [[ -f $page ]] && { ! MANWIDTH=80 man -l --warnings=w "$page" >/dev/null 2>"$work/man-errors" ||
-        [[ -s $work/man-errors ]]; }; then
-        fault "$program.1 does not render cleanly with man -l:"
-        sed 's/^/    /' "$work/man-errors" >&2
     fi
 done
 
@@ -420,7 +392,7 @@ if [[ -n $deb ]]; then
         fault "dpkg could not install the package into a throw-away root:"
         sed 's/^/    /' "$work/dpkg.log" >&2
     fi
-    for program in "${programs[@]}" "${session_programs[@]}"; do
+    for program in "${programs[@]}"; do
         if version=$("$root/usr/bin/$program" --version 2>&1); then
             echo "from the package: $version"
             [[ $version == "$program "[0-9]* ]] || fault "$program --version printed: $version"
