@@ -1,6 +1,8 @@
-# Installs the two programs as desktop programs: each with its desktop entry, its icon (the SVG and
-# PNGs rendered from it at build time) and its manual page. Included from the root CMakeLists
+# Installs the programs as desktop programs: each with its desktop entry, its icon (the SVG and
+# PNGs rendered from it at build time), its manual page and its AppStream metainfo; and the
+# default Windows directory that a first start is seeded from. Included from the root CMakeLists
 # after the programs' folders, so that each is installed only when it is part of the build.
+# cmake/package.cmake makes a Debian package of exactly what is installed here.
 
 include(GNUInstallDirs)
 
@@ -19,6 +21,12 @@ if(NOT RSVG_CONVERT)
 when ${CMAKE_BINARY_DIR} was configured.\")")
 endif()
 
+# AppStream wants a reverse-DNS id and web addresses for the screenshots of docs/screenshots/;
+# both stand in for the project's published address until it has one.
+set(METAINFO_ID_PREFIX "org.example" CACHE STRING "Reverse-DNS prefix of the AppStream ids")
+set(SCREENSHOT_BASE_URL "https://backdrop.example.org/docs/screenshots" CACHE STRING
+    "Web address where docs/screenshots/ is published")
+
 set(rendered_icons)
 foreach(program IN LISTS DESKTOP_PROGRAMS)
   if(NOT TARGET ${program})
@@ -30,6 +38,11 @@ foreach(program IN LISTS DESKTOP_PROGRAMS)
   install(FILES ${DATA_DIR}/${program}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${svg} DESTINATION ${ICON_INSTALL_DIR}/scalable/apps)
   install(FILES ${DATA_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(EXISTS ${DATA_DIR}/${program}.metainfo.xml.in)
+    set(metainfo ${CMAKE_BINARY_DIR}/metainfo/${METAINFO_ID_PREFIX}.${program}.metainfo.xml)
+    configure_file(${DATA_DIR}/${program}.metainfo.xml.in ${metainfo} @ONLY)
+    install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  endif()
 
   if(RSVG_CONVERT)
     foreach(size IN LISTS ICON_SIZES)
@@ -58,3 +71,39 @@ if(TARGET backdrop-session)
           DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/xdg/autostart)
   install(FILES ${DATA_DIR}/man/backdrop-session.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
+# The default Windows directory: the demo's profile files and pictures, and its screen saver under
+# the name the demo's system.ini gives it. The saver is a program, so it is installed with the
+# private programs and linked from the data directory. The build tree gets the same directory
+# beside bin/, so that the programs built there find it as the installed ones do.
+set(DEMO_DIR ${CMAKE_CURRENT_LIST_DIR}/../demo)
+set(DEFAULT_WINDOWS_DIR ${CMAKE_INSTALL_DATADIR}/backdrop/windows)
+set(SAVER_INSTALL_DIR ${CMAKE_INSTALL_LIBEXECDIR}/backdrop)
+file(STRINGS ${DEMO_DIR}/system.ini saver_line REGEX "^[Ss][Cc][Rr][Nn][Ss][Aa][Vv][Ee]\\.[Ee][Xx][Ee]=")
+string(REGEX REPLACE "^[^=]*=([^\r]*).*" "\\1" SAVER_FILE_NAME "${saver_line}")
+if(NOT SAVER_FILE_NAME MATCHES "^[A-Za-z0-9_][A-Za-z0-9_.-]*$")
+  message(FATAL_ERROR "demo/system.ini: [boot] SCRNSAVE.EXE must name a file of the directory")
+endif()
+file(GLOB demo_files ${DEMO_DIR}/*.ini ${DEMO_DIR}/*.BMP)
+
+if(TARGET drift)
+  set(staged ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${DEFAULT_WINDOWS_DIR_FROM_BIN})
+  add_custom_target(default_windows_dir ALL
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${staged}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${demo_files} ${staged}
+    COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:drift> ${staged}/${SAVER_FILE_NAME}
+    DEPENDS drift ${demo_files}
+    COMMENT "Staging the default Windows directory beside the programs"
+    VERBATIM)
+
+  install(FILES ${demo_files} DESTINATION ${DEFAULT_WINDOWS_DIR})
+  install(TARGETS drift RUNTIME DESTINATION ${SAVER_INSTALL_DIR})
+  # A relative link, so that the install can be moved as a whole (and a package's root changed).
+  file(RELATIVE_PATH saver_link_target ${CMAKE_INSTALL_FULL_DATADIR}/backdrop/windows
+       ${CMAKE_INSTALL_FULL_LIBEXECDIR}/backdrop/drift)
+  set(saver_link ${CMAKE_BINARY_DIR}/install-links/${SAVER_FILE_NAME})
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install-links)
+  file(CREATE_LINK ${saver_link_target} ${saver_link} SYMBOLIC)
+  install(FILES ${saver_link} DESTINATION ${DEFAULT_WINDOWS_DIR})
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

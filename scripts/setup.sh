@@ -4,21 +4,27 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 
-# The packages of scripts/packages.txt, one a line, comments and blanks left out.
+# What building and running need; what the tests need besides.
+PROGRAM_PACKAGES="$ROOT/scripts/packages.txt"
+TEST_PACKAGES="$ROOT/scripts/packages-test.txt"
+
+# The packages of the given lists, one a line, comments and blanks left out.
 wanted_packages() {
-    sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$ROOT/scripts/packages.txt"
+    sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$@"
 }
 
 package_installed() {
     [[ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" == installed ]]
 }
 
-# Installs what is missing when root; otherwise prints the install line and fails.
+# Installs what the given lists (by default both) name and is missing, when root; otherwise
+# prints the install line and fails.
 ensure_packages() {
-    local missing=() package
+    local missing=() package lists=("$@")
+    ((${#lists[@]} > 0)) || lists=("$PROGRAM_PACKAGES" "$TEST_PACKAGES")
     while read -r package; do
         package_installed "$package" || missing+=("$package")
-    done < <(wanted_packages)
+    done < <(wanted_packages "${lists[@]}")
     ((${#missing[@]} == 0)) && return 0
 
     local install=(apt-get install -y --no-install-recommends "${missing[@]}")
@@ -43,9 +49,24 @@ warnings_as_errors() {
     if [[ -n "${CI:-}" ]]; then echo ON; else echo OFF; fi
 }
 
-# Configures build/: optimised with debug information.
+# Whether every package of a list is installed.
+packages_installed() {
+    local package
+    while read -r package; do
+        package_installed "$package" || return 1
+    done < <(wanted_packages "$1")
+}
+
+# Configures build/: optimised with debug information, with the tests and benchmarks; with
+# "programs", without them unless what they need is installed already (so that ./run needs only
+# the programs' packages and a build that has the tests keeps them).
 configure_build() {
+    local tests=ON
+    if [[ "${1:-}" == programs ]] && ! packages_installed "$TEST_PACKAGES"; then
+        tests=OFF
+    fi
     cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DBUILD_TESTS="$tests" -DBUILD_BENCHMARKS="$tests" \
         -DWARNINGS_AS_ERRORS="$(warnings_as_errors)"
 }
 

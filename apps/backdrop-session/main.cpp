@@ -1,32 +1,24 @@
 // backdrop-session: keeps the desktop settings in force for the login session.
-#include <cstring>
 #include <iostream>
 
+#include "platform/program/program_options.h"
 #include "system/session/session_loop.h"
 
 namespace {
 
-const char* const kUsage =
-    "Usage: backdrop-session [--help | --version]\n"
-    "Keeps the desktop settings in force for the login session: paints the desktop from\n"
-    "win.ini, sets the screen-saver delay, starts the chosen screen saver when the session is\n"
-    "idle, follows changes to the settings and serves the cursor blink time to programs.\n"
-    "One runs per display; started at login by its autostart entry.\n";
+constexpr TProgramAbout kAbout{
+    "backdrop-session",
+    "Keeps the desktop settings in force for the login session.",
+    "It paints the desktop from win.ini, sets the screen-saver delay, starts the screen saver\n"
+    "system.ini names when the session is idle, follows changes to the settings and serves the\n"
+    "cursor blink time to programs. One runs per display; started at login by its autostart\n"
+    "entry.\n"};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::cout << "backdrop-session 1.0\n";
-        return 0;
-    }
-    if (argc > 1) {
-        std::cerr << "backdrop-session: unknown argument \"" << argv[1] << "\"\n" << kUsage;
-        return 2;
+    if (const std::optional<int> status = AnswerAboutOptions(argc, argv, kAbout, std::cout)) {
+        return *status;
     }
     return RunSession();
 }

@@ -4,7 +4,11 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/graphics/graphics.h"
 #include "platform/strings/exceptions.h"
@@ -73,8 +77,58 @@ std::string DefaultApplicationTitle(std::string_view path) {
     return title;
 }
 
-TApplicationImpl::TApplicationImpl(int& argc, char** argv)
-    : qt_(std::make_unique<QApplication>(argc, argv)) {}
+namespace {
+
+// What Qt reports while it connects to the display, held back until the connection is known.
+struct THeldMessage {
+    QtMsgType type;
+    QString text;
+    std::string file;
+    int line;
+    std::string function;
+    std::string category;
+};
+std::vector<THeldMessage>* heldMessages = nullptr;
+std::string startingProgram;
+
+// Without a display Qt reports a fatal error and aborts. A program started without one says so
+// in one line and exits with status 1 instead; Qt's own account of the failure is left out.
+void HoldOrRefuse(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr,
+                     "%s: cannot open a display; start it in a graphical session (DISPLAY or "
+                     "WAYLAND_DISPLAY)\n",
+                     startingProgram.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    const auto text_of = [](const char* value) {
+        return std::string(value != nullptr ? value : "");
+    };
+    heldMessages->push_back({type, text, text_of(context.file), context.line,
+                             text_of(context.function), text_of(context.category)});
+}
+
+std::unique_ptr<QApplication> ConnectToDisplay(int& argc, char** argv) {
+    std::vector<THeldMessage> held;
+    heldMessages = &held;
+    startingProgram = ProgramFileName(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+    const QtMessageHandler previous = qInstallMessageHandler(HoldOrRefuse);
+    auto qt = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    heldMessages = nullptr;
+    // Connected: what Qt said on the way goes out as it would have.
+    for (const THeldMessage& message : held) {
+        const QMessageLogContext context(message.file.c_str(), message.line,
+                                         message.function.c_str(), message.category.c_str());
+        qt_message_output(message.type, context, message.text);
+    }
+    return qt;
+}
+
+}  // namespace
+
+TApplicationImpl::TApplicationImpl(int& argc, char** argv) : qt_(ConnectToDisplay(argc, argv)) {}
 
 TApplication::TApplication(int& argc, char** argv)
     : impl_(std::make_unique<TApplicationImpl>(argc, argv)) {

@@ -4,7 +4,6 @@
 #include <QListView>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
-#include <QValidator>
 #include <utility>
 
 #include "platform/strings/exceptions.h"
@@ -15,21 +14,6 @@
 namespace {
 
 constexpr int kMaxLength = static_cast<int>(kMaxTextLength);
-
-// Texts are bytes shown as Latin-1; a character outside it could not be kept, so it cannot be
-// typed.
-class TLatin1Validator : public QValidator {
-  public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        for (QChar c : input) {
-            if (c.unicode() > 0xFF) {
-                return Invalid;
-            }
-        }
-        return Acceptable;
-    }
-};
 
 // The drop-down list's rows are the layout's item height.
 class TItemHeightDelegate : public QStyledItemDelegate {
@@ -115,9 +99,11 @@ class TComboImpl : public TControlImpl {
     // (a typed name taking its entry's case) keeps the caret and selection where the typing left
     // them, so the next key goes on from there; any other text is selected when the field has
     // the focus.
-    void ShowText(const QString& text) {
+    void ShowText(const std::string& bytes) {
         QLineEdit* edit = Edit();
-        const bool typedOn = userEditing_ && SameText(FromQt(edit->text()), FromQt(text));
+        const QString text = ToQt(bytes);
+        const bool typedOn = userEditing_ && SameText(TextBytes(), bytes);
+        Remember(text, bytes);
         const TCaret caret(*edit);
         if (!typedOn || edit->text() != text) {  // the same text keeps the user's undo steps
             Changes().Silently([&] { edit->setText(text); });
@@ -129,6 +115,36 @@ class TComboImpl : public TControlImpl {
         }
     }
 
+    // An entry's bytes, kept beside the text it shows.
+    std::string ItemBytes(int index) const {
+        const QByteArray bytes = Combo()->itemData(index).toByteArray();
+        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+    void InsertItem(int index, const std::string& bytes) {
+        Combo()->insertItem(index, ToQt(bytes), QByteArray(bytes.data(), qsizetype(bytes.size())));
+    }
+
+    // The field's text as bytes: those it was given while it still shows them (set by the
+    // program or picked from the list), else the user's typing in UTF-8.
+    std::string TextBytes() const {
+        const QString text = Edit()->text();
+        if (text == shownText_) {
+            return shownBytes_;
+        }
+        const int current = Combo()->currentIndex();
+        if (current >= 0 && text == Combo()->itemText(current)) {
+            return ItemBytes(current);
+        }
+        return CutText(FromQt(text));
+    }
+
+    // The user picked an entry: the field shows its text.
+    void Picked(int index) {
+        if (index >= 0 && index < Combo()->count()) {
+            Remember(Combo()->itemText(index), ItemBytes(index));
+        }
+    }
+
     // Runs the change handler for one edit of the user's.
     void UserEdited(const TNotifyEvent& handler) {
         const bool outer = std::exchange(userEditing_, true);
@@ -137,8 +153,15 @@ class TComboImpl : public TControlImpl {
     }
 
   private:
+    void Remember(const QString& text, const std::string& bytes) {
+        shownText_ = text;
+        shownBytes_ = bytes;
+    }
+
     bool sorted_;
     bool userEditing_ = false;
+    QString shownText_;
+    std::string shownBytes_;
 };
 
 TComboImpl& ComboImpl(const TComboBox& combo) {
@@ -156,7 +179,7 @@ class TComboBoxItems : public TStrings {
         if (index < 0 || index >= Count()) {
             throw EStringListError(kListIndexError);
         }
-        return FromQt(impl_.Combo()->itemText(index));
+        return impl_.ItemBytes(index);
     }
 
     int Add(const std::string& text) override {
@@ -182,7 +205,7 @@ class TComboBoxItems : public TStrings {
         if (selected >= at) {
             ++selected;
         }
-        impl_.ChangeEntries([&] { impl_.Combo()->insertItem(at, ToQt(entry)); }, selected);
+        impl_.ChangeEntries([&] { impl_.InsertItem(at, entry); }, selected);
         return at;
     }
 
@@ -220,11 +243,11 @@ TStrings& TComboBox::Items() {
 }
 
 std::string TComboBox::Text() const {
-    return FromQt(ComboImpl(*this).Edit()->text());
+    return ComboImpl(*this).TextBytes();
 }
 
 void TComboBox::SetText(const std::string& text) {
-    ComboImpl(*this).ShowText(ToQt(CutText(text)));
+    ComboImpl(*this).ShowText(CutText(text));
 }
 
 int TComboBox::ItemIndex() const {
@@ -236,7 +259,7 @@ void TComboBox::SetItemIndex(int index) {
     if (index < -1 || index >= impl.Combo()->count()) {
         index = -1;
     }
-    const QString text = index >= 0 ? impl.Combo()->itemText(index) : QString();
+    const std::string text = index >= 0 ? impl.ItemBytes(index) : std::string();
     impl.ChangeEntries([] {}, index);
     impl.ShowText(text);
 }
@@ -253,11 +276,10 @@ std::unique_ptr<TControl> TControlFactory::MakeComboBox(const TControlDescriptio
     combo->setItemDelegate(new TItemHeightDelegate(d.ItemHeight, combo));
     QLineEdit* edit = combo->lineEdit();
     edit->setMaxLength(kMaxLength);
-    edit->setValidator(new TLatin1Validator(edit));
     // The combo box would otherwise select a matching entry when editing finishes.
     QObject::disconnect(edit, SIGNAL(editingFinished()), combo, nullptr);
     QObject::disconnect(edit, SIGNAL(returnPressed()), combo, nullptr);
-    edit->setText(ToQt(CutText(d.Caption)));
+    edit->setText(ToQt(CutText(d.Caption)));  // the layout's captions are plain ASCII
     PlaceWidget(*combo, d);
 
     auto* control = new TComboBox(d.Name, std::make_unique<TComboImpl>(combo, d.Sorted));
@@ -265,7 +287,9 @@ std::unique_ptr<TControl> TControlFactory::MakeComboBox(const TControlDescriptio
     QObject::connect(edit, &QLineEdit::textEdited, context, [control] {
         static_cast<TComboImpl&>(control->Impl()).UserEdited(control->OnChange);
     });
-    QObject::connect(combo, &QComboBox::activated, context,
-                     [control] { control->Impl().Changes().Changed(control->OnChange); });
+    QObject::connect(combo, &QComboBox::activated, context, [control](int index) {
+        static_cast<TComboImpl&>(control->Impl()).Picked(index);
+        control->Impl().Changes().Changed(control->OnChange);
+    });
     return std::unique_ptr<TControl>(control);
 }

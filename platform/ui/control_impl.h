@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/strings/display_text.h"
 #include "platform/ui/events.h"
 
 // Where a change of a control's value came from. The user's change runs the handler through
@@ -71,11 +72,14 @@ class TControlImpl {
     TChangeSource changes_;
 };
 
-// The programs' texts are bytes; Latin-1 maps every byte to one character and back unchanged.
+// The programs' texts are bytes: shown as UTF-8 when they are, else as Windows-1252. A text the
+// user types goes back as UTF-8; a control that shows texts from files and gives them back (the
+// combo box) keeps their bytes beside what it shows, so they go back exactly as they came.
 inline QString ToQt(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    const std::string shown = DisplayText(text);
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 inline std::string FromQt(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
+    const QByteArray bytes = text.toUtf8();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }

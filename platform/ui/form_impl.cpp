@@ -139,7 +139,12 @@ int TFormImpl::ShowModal() {
     // The window that was active gets the focus back when the dialog ends.
     const QPointer<QWidget> wasActive = QApplication::activeWindow();
     // The window manager is told that the dialog belongs to that window, so it keeps the dialog
-    // above it and out of the task list.
+    // above it and out of the task list. Qt tells an X11 window manager so (WM_TRANSIENT_FOR)
+    // only for a window of the dialog type, so the window becomes one; it stays one, as a form
+    // shown modally once is a dialog.
+    if (window_->windowType() != Qt::Dialog) {
+        window_->setWindowFlags((window_->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    }
     SetTransientParent(wasActive);
     QEventLoop loop;
     modalLoop_ = &loop;

@@ -212,13 +212,13 @@ void KeyClick(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
     QTest::keyClick(WindowHandleOf(widget), key, modifiers);
 }
 
+// One key per character of the text as it is shown (UTF-8, else Windows-1252).
 void KeyClicks(QWidget* widget, std::string_view text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
+    for (const char32_t c : ToQt(std::string(text)).toUcs4()) {
         // The key of a character, as a keyboard gives it; the text carries the character.
-        const Qt::Key key = byte < 0x80 ? QTest::asciiToKey(c) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, WindowHandleOf(widget), key,
-                            QString(QChar::fromLatin1(c)), Qt::NoModifier);
+        const Qt::Key key = c < 0x80 ? QTest::asciiToKey(static_cast<char>(c)) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, WindowHandleOf(widget), key, QString::fromUcs4(&c, 1),
+                            Qt::NoModifier);
     }
 }
 
@@ -373,6 +373,14 @@ std::string FocusedControl(const TForm& form) {
 TCaret Caret(const TComboBox& combo) {
     const QLineEdit* edit = static_cast<QComboBox*>(WidgetOf(combo))->lineEdit();
     return {edit->cursorPosition(), edit->selectedText().toStdString()};
+}
+
+std::string ShownText(const TComboBox& combo) {
+    return static_cast<QComboBox*>(WidgetOf(combo))->lineEdit()->text().toStdString();
+}
+
+std::string ShownEntry(const TComboBox& combo, int index) {
+    return static_cast<QComboBox*>(WidgetOf(combo))->itemText(index).toStdString();
 }
 
 bool DroppedDown(const TComboBox& combo) {

@@ -64,6 +64,9 @@ struct TCaret {
 };
 TCaret Caret(const TComboBox& combo);
 bool DroppedDown(const TComboBox& combo);  // its list is open
+// What a combo box shows, in UTF-8: its field's text, and an entry of its list.
+std::string ShownText(const TComboBox& combo);
+std::string ShownEntry(const TComboBox& combo, int index);
 
 // What the accessibility interface tells a screen reader of a control: its name, and its role
 // by the interface's own word for it ("Button", "CheckBox", "ComboBox", "SpinBox", ...).

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # patternpad sets no title, so its error report is captioned with the title the program's file
-# name gives: "Patternpad". A catalogue value that is no pattern brings one up; the program goes
-# on, and Cancel then ends it with both files as they were.
+# name gives: "Patternpad". A catalogue value that is no pattern brings one up, centred over the
+# editor; the program goes on, and Cancel then ends it with both files as they were.
 # shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 # shellcheck source=layout.sh
@@ -15,7 +15,9 @@ e2e_start "$PATTERNPAD"
 editor=$(e2e_open_window "Desktop - Edit Pattern") || exit 1
 
 e2e_replace_text "$editor" "$EDITOR_NAME_BOX" Broken
-e2e_open_window "Patternpad" >/dev/null || exit 1
+report=$(e2e_open_window "Patternpad") || exit 1
+e2e_expect_near "the error report's centre" "$(e2e_frame_centre "$report")" \
+    "$(e2e_frame_centre "$editor")"
 e2e_key Return  # its one button
 e2e_wait_active "$editor"
 

@@ -44,7 +44,7 @@ e2e_cleanup() {
 e2e_require_tools() {
     local tool
     for tool in Xvfb openbox xdotool xprop xwininfo timeout; do
-        command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/packages.txt lists it)"
+        command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/packages-test.txt lists it)"
     done
     [[ -x "${BACKDROP:-}" ]] || e2e_fail "BACKDROP does not name the built program: ${BACKDROP:-}"
     [[ -x "${PATTERNPAD:-}" ]] || e2e_fail "PATTERNPAD does not name the built program: ${PATTERNPAD:-}"
@@ -211,6 +211,25 @@ e2e_client_geometry() {
 # The frame the window manager put around a window: "left right top bottom".
 e2e_frame_extents() {
     xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ','
+}
+
+# The centre of a window's frame on the screen: "x y".
+e2e_frame_centre() {
+    local x y width height left right top bottom
+    read -r x y width height < <(e2e_client_geometry "$1")
+    read -r left right top bottom < <(e2e_frame_extents "$1")
+    echo "$((x - left + (left + width + right) / 2)) $((y - top + (top + height + bottom) / 2))"
+}
+
+# Two points "x y" are the same, give or take two pixels of rounding (halves rounded down on
+# either side).
+e2e_expect_near() {
+    local what=$1 ax ay bx by
+    read -r ax ay <<<"$2"
+    read -r bx by <<<"$3"
+    ((ax - bx <= 2 && bx - ax <= 2 && ay - by <= 2 && by - ay <= 2)) ||
+        e2e_fail "$what: $ax, $ay, expected $bx, $by"
+    e2e_note "$what: $ax, $ay"
 }
 
 # The value of a key in a profile file of the Windows directory, letter case of the section and

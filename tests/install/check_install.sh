@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Installs a build into a temporary prefix and checks what a Linux desktop needs of it: the two
-# programs, a valid desktop entry and an icon at every size for each, and manual pages that
-# render cleanly and describe every environment variable the programs read.
+# Installs a build into a temporary prefix and checks what a Linux desktop needs of it: the
+# programs, a valid desktop entry, an icon at every size and AppStream metainfo for each, manual
+# pages that render cleanly and describe every environment variable the programs read, and the
+# default Windows directory that a first start is seeded from. Then the same as a Debian package:
+# built, clean for lintian, installed into a throw-away root, run from there and removed again.
 #
-# usage: check_install.sh <cmake> <build directory> <source directory>
+# usage: check_install.sh <cmake> <cpack> <build directory> <source directory>
 set -uo pipefail
 
-if (($# != 3)); then
-    echo "usage: $0 <cmake> <build directory> <source directory>" >&2
+if (($# != 4)); then
+    echo "usage: $0 <cmake> <cpack> <build directory> <source directory>" >&2
     exit 2
 fi
 cmake_command=$1
-build=$2
-source=$3
+cpack_command=$2
+build=$3
+source=$4
 
 programs=(backdrop patternpad)
 icon_sizes=(16 32 48 64 128 256)
@@ -25,7 +28,8 @@ fault() {
 
 # The tools the checks use, with the Debian package that brings each.
 for tool in desktop-file-validate:desktop-file-utils man:man-db lexgrog:man-db \
-    identify:imagemagick ldd:libc-bin; do
+    identify:imagemagick ldd:libc-bin appstreamcli:appstream lintian:lintian dpkg-deb:dpkg \
+    dpkg-shlibdeps:dpkg-dev; do
     if ! command -v "${tool%%:*}" >/dev/null; then
         echo "FAULT: ${tool%%:*} is missing; install the Debian package ${tool#*:}" >&2
         exit 1
@@ -42,6 +46,14 @@ bindir=$(cached_dir BINDIR bin)
 datadir=$(cached_dir DATADIR share)
 mandir=$(cached_dir MANDIR share/man)
 sysconfdir=$(cached_dir SYSCONFDIR etc)
+libexecdir=$(cached_dir LIBEXECDIR libexec)
+windows_dir=$datadir/backdrop/windows
+# The default Windows directory: the demo's profile files and pictures, and its saver.
+default_files=()
+while read -r file; do
+    default_files+=("${file##*/}")
+done < <(find "$source/demo" -maxdepth 1 -type f \( -name '*.ini' -o -name '*.BMP' \) | sort)
+saver_name=$(sed -n 's/\r$//; s/^SCRNSAVE\.EXE=//Ip' "$source/demo/system.ini")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/install-check.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
@@ -53,10 +65,32 @@ if ! "$cmake_command" --install "$build" --prefix "$prefix" >"$work/install.log"
     exit 1
 fi
 
-# Exactly these files, so that nothing is missing and nothing else (the demo screen saver, a
-# test program, a library) comes along.
+# The installed metainfo file of a program: <reverse-DNS id>.metainfo.xml.
+metainfo_name() {
+    local prefix
+    prefix=$(sed -n 's/^METAINFO_ID_PREFIX:STRING=//p' "$build/CMakeCache.txt")
+    echo "$prefix.$1.metainfo.xml"
+}
+
+# The files of an install under a prefix, one relative path a line, sorted.
+installed_files() {
+    (cd "$1" && find . ! -type d | sed 's|^\./||' | sort)
+}
+
+# Exactly these files, so that nothing is missing and nothing else (a test program, a library)
+# comes along.
 expected=$work/expected
 installed=$work/installed
+{
+    for file in "${default_files[@]}" "$saver_name"; do
+        echo "$windows_dir/$file"
+    done
+    echo "$libexecdir/backdrop/drift"
+    # The session program: its autostart entry in place of a menu entry and an icon.
+    echo "$bindir/backdrop-session"
+    echo "$sysconfdir/xdg/autostart/backdrop-session.desktop"
+    echo "$mandir/man1/backdrop-session.1"
+} >"$work/expected-shared"
 for program in "${programs[@]}"; do
     echo "$bindir/$program"
     echo "$datadir/applications/$program.desktop"
@@ -65,12 +99,9 @@ for program in "${programs[@]}"; do
         echo "$datadir/icons/hicolor/${size}x$size/apps/$program.png"
     done
     echo "$mandir/man1/$program.1"
-done >"$expected"
-# The session program: its autostart entry in place of a menu entry and an icon.
-printf '%s\n' "$bindir/backdrop-session" "$sysconfdir/xdg/autostart/backdrop-session.desktop" \
-    "$mandir/man1/backdrop-session.1" >>"$expected"
-sort -o "$expected" "$expected"
-(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort) >"$installed"
+    echo "$datadir/metainfo/$(metainfo_name "$program")"
+done | sort - "$work/expected-shared" >"$expected"
+installed_files "$prefix" >"$installed"
 while read -r file; do
     fault "not installed: $file"
 done < <(comm -23 "$expected" "$installed")
@@ -169,6 +200,42 @@ for program in "${programs[@]}"; do
     done
 done
 
+# Icons on a dark panel: at the sizes a panel shows, the icon's outline (the pixels it covers
+# beside pixels it leaves clear or the image's edge) must stand apart from the panel's colour
+# (#202124), or its shape is lost there.
+for program in "${programs[@]}"; do
+    for size in 16 32; do
+        png=$prefix/$datadir/icons/hicolor/${size}x$size/apps/$program.png
+        [[ -f $png ]] || continue
+        # A line reads "x,y: (red,green,blue,alpha)  #rrggbbaa  name". Covered: at least half
+        # opaque. Standing apart: lightness 40 or more (of 255) from the panel's 33. The result
+        # is the share of the outline that stands apart, in per cent.
+        visible=$(convert "$png" -depth 8 txt:- 2>/dev/null | awk -F'[(),:]' '
+            NR > 1 {
+                x = $1 + 0; y = $2 + 0
+                covered[x, y] = $7 + 0 >= 128
+                lightness = 0.2126 * $4 + 0.7152 * $5 + 0.0722 * $6
+                apart[x, y] = lightness - 33 >= 40 || 33 - lightness >= 40
+                if (x > size) size = x
+            }
+            END {
+                for (key in covered) {
+                    if (!covered[key]) continue
+                    split(key, at, SUBSEP)
+                    edge = 0
+                    for (d = 0; d < 4; d++) {
+                        nx = at[1] + (d == 0) - (d == 1); ny = at[2] + (d == 2) - (d == 3)
+                        if (nx < 0 || ny < 0 || nx > size || ny > size || !covered[nx, ny]) edge = 1
+                    }
+                    if (edge) { outline++; shown += apart[key] }
+                }
+                print outline ? int(100 * shown / outline) : 0
+            }')
+        ((visible >= 90)) ||
+            fault "${size}x$size/apps/$program.png: only $visible% of its outline shows on a dark panel"
+    done
+done
+
 # The environment variables the programs read (their own sources, not the demo screen saver's
 # and not Qt's own).
 variables=$(cd "$source" && grep -rhoE '(^|[^[:alnum:]_])(secure_)?getenv\("[A-Za-z_][A-Za-z0-9_]*"' \
@@ -203,9 +270,184 @@ for program in "${programs[@]}" backdrop-session; do
     done
 done
 
+# The default Windows directory: the demo's files as they are, and the saver a link to the
+# installed program, relative so that the whole install can move.
+for file in "${default_files[@]}"; do
+    [[ -f $prefix/$windows_dir/$file ]] || continue
+    cmp -s "$source/demo/$file" "$prefix/$windows_dir/$file" ||
+        fault "$windows_dir/$file differs from demo/$file"
+done
+saver=$prefix/$windows_dir/$saver_name
+if [[ -L $saver ]]; then
+    [[ "$(readlink "$saver")" != /* ]] || fault "$windows_dir/$saver_name links to an absolute path"
+    [[ "$(readlink -f "$saver")" == "$(readlink -f "$prefix/$libexecdir/backdrop/drift")" ]] ||
+        fault "$windows_dir/$saver_name does not lead to $libexecdir/backdrop/drift"
+    [[ -x $saver ]] || fault "$windows_dir/$saver_name is not executable"
+elif [[ -e $saver ]]; then
+    fault "$windows_dir/$saver_name is not a link to the installed saver"
+fi
+
+# AppStream metainfo: valid without a complaint (the network is not asked), launching the
+# installed desktop entry, showing screenshots that docs/screenshots/ holds.
+for program in "${programs[@]}"; do
+    metainfo=$prefix/$datadir/metainfo/$(metainfo_name "$program")
+    [[ -f $metainfo ]] || continue
+    if ! appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream" 2>&1 ||
+        ! grep -q '^✔ Validation was successful\.$' "$work/appstream"; then
+        fault "$(basename "$metainfo") does not pass appstreamcli validate:"
+        sed 's/^/    /' "$work/appstream" >&2
+    fi
+    grep -q "<launchable type=\"desktop-id\">$program.desktop</launchable>" "$metainfo" ||
+        fault "$(basename "$metainfo") does not launch $program.desktop"
+    shots=$(sed -n 's|.*<image[^>]*>\([^<]*\)</image>.*|\1|p' "$metainfo")
+    [[ -n $shots ]] || fault "$(basename "$metainfo") shows no screenshot"
+    for shot in $shots; do
+        [[ -f $source/docs/screenshots/${shot##*/} ]] ||
+            fault "$(basename "$metainfo") shows ${shot##*/}, which docs/screenshots/ lacks"
+    done
+done
+
+# First start, by the installed programs: run without a display they end at once (status 1,
+# one line), but only after the profile directory is seeded, which is done first.
+start_without_display() {
+    local status=0
+    (cd "$work/home" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME \
+        HOME="$work/home" "$@" "$prefix/$bindir/backdrop" </dev/null >"$work/start.log" 2>&1) ||
+        status=$?
+    if ((status != 1)) || [[ $(wc -l <"$work/start.log") != 1 ]]; then
+        fault "backdrop without a display: status $status, expected 1 and one line:"
+        sed 's/^/    /' "$work/start.log" >&2
+    fi
+}
+profile_dir=$work/home/.config/backdrop
+profile_names() {
+    (cd "$profile_dir" 2>/dev/null && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort)
+}
+mkdir -p "$work/home"
+if [[ -x $prefix/$bindir/backdrop ]]; then
+    start_without_display
+    want=$(printf '%s\n' "${default_files[@]}" "$saver_name" | LC_ALL=C sort)
+    [[ "$(profile_names)" == "$want" ]] ||
+        fault "a first start seeded $profile_dir with: $(profile_names | tr '\n' ' ')"
+    for file in "${default_files[@]}"; do
+        cmp -s "$source/demo/$file" "$profile_dir/$file" || fault "the seeded $file differs"
+    done
+    if [[ -L $profile_dir/$saver_name || ! -x $profile_dir/$saver_name ]]; then
+        fault "the seeded $saver_name is not an executable copy of the saver"
+    fi
+
+    # A second start copies nothing: a file the user removed stays removed, and changed ones
+    # stay changed.
+    rm "$profile_dir/${default_files[0]}"
+    echo "mine" >"$profile_dir/${default_files[1]}"
+    start_without_display
+    [[ ! -e $profile_dir/${default_files[0]} ]] || fault "a second start seeded again"
+    [[ "$(cat "$profile_dir/${default_files[1]}")" == mine ]] || fault "a second start replaced a file"
+
+    # A user's own files in another letter case are never replaced, and no second copy is made.
+    rm -rf "$profile_dir" && mkdir -p "$profile_dir"
+    for file in "${default_files[@]}"; do
+        case $file in
+        win.ini | control.ini) ;;
+        *) echo "mine" >"$profile_dir/${file,,}" ;;
+        esac
+    done
+    echo "mine" >"$profile_dir/${saver_name,,}"
+    start_without_display
+    for file in "${default_files[@]}" "$saver_name"; do
+        case $file in
+        win.ini | control.ini) [[ -f $profile_dir/$file ]] || fault "$file was not seeded" ;;
+        *)
+            [[ ! -e $profile_dir/$file || $file == "${file,,}" ]] ||
+                fault "$file was seeded beside the user's ${file,,}"
+            [[ "$(cat "$profile_dir/${file,,}")" == mine ]] || fault "the user's ${file,,} was replaced"
+            ;;
+        esac
+    done
+
+    # WINDIR set: that directory is the user's own and nothing is copied into it.
+    rm -rf "$profile_dir"
+    mkdir "$work/windows"
+    start_without_display WINDIR="$work/windows"
+    [[ -z "$(ls -A "$work/windows")" && ! -e $profile_dir ]] ||
+        fault "a start with WINDIR set seeded: $(ls -A "$work/windows" "$profile_dir" 2>/dev/null | tr '\n' ' ')"
+fi
+
+# The Debian package: built from the same build, its files those of the install (under /usr,
+# manual pages compressed, with Debian's copyright and changelog), its dependencies computed.
+package_dir=$work/package
+if ! "$cpack_command" -G DEB --config "$build/CPackConfig.cmake" -B "$package_dir" \
+    >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log" >&2
+    fault "cpack -G DEB failed (output above)"
+fi
+deb=$(find "$package_dir" -maxdepth 1 -name '*.deb' -print -quit)
+if [[ -n $deb ]]; then
+    echo "package: ${deb##*/}"
+    dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort >"$work/deb-files"
+    # Under /usr, but what the install puts in etc/ in /etc; manual pages compressed.
+    sed -e 's|^|usr/|' -e 's|^usr/etc/|etc/|' -e 's|\(/man[1-9]/.*\.[1-9]\)$|\1.gz|' "$expected" |
+        cat - <(printf 'usr/share/doc/backdrop/%s\n' copyright changelog.gz) | sort >"$work/deb-expected"
+    while read -r file; do fault "not in the package: $file"; done < <(comm -23 "$work/deb-expected" "$work/deb-files")
+    while read -r file; do fault "in the package but not expected: $file"; done < <(comm -13 "$work/deb-expected" "$work/deb-files")
+    sed 's/^/    /' "$work/deb-files"
+
+    depends=$(dpkg-deb -f "$deb" Depends)
+    echo "Depends: $depends"
+    for library in libc6 libqt6widgets6 libstdc++6; do
+        [[ ",$depends," == *", $library ("* || ",$depends," == *",$library ("* ]] ||
+            fault "the package's dependencies do not name $library: $depends"
+    done
+
+    if ! lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 ||
+        grep -qE '^[EW]: ' "$work/lintian"; then
+        fault "lintian finds errors or warnings in the package:"
+        sed 's/^/    /' "$work/lintian" >&2
+    fi
+
+    # A throw-away root with an empty package database: installed, run, removed, and nothing of
+    # the package left behind.
+    root=$work/root
+    mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
+    : >"$root/var/lib/dpkg/status"
+    : >"$root/var/lib/dpkg/available"
+    (cd "$root" && find . | sort) >"$work/root-before"
+    if ! dpkg --root="$root" --force-depends --force-not-root -i "$deb" >"$work/dpkg.log" 2>&1; then
+        fault "dpkg could not install the package into a throw-away root:"
+        sed 's/^/    /' "$work/dpkg.log" >&2
+    fi
+    if version=$("$root/usr/bin/backdrop-session" --version 2>&1); then
+        echo "from the package: $version"
+        [[ $version == "backdrop-session "[0-9]* ]] ||
+            fault "backdrop-session --version printed: $version"
+    else
+        fault "backdrop-session --version from the package failed: $version"
+    fi
+    # The window programs read no argument; run without a display they say so in one line and
+    # end with status 1, which shows they load with the package's files.
+    mkdir -p "$work/package-windows"
+    for program in "${programs[@]}"; do
+        status=0
+        said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM WINDIR="$work/package-windows" \
+            "$root/usr/bin/$program" --version 2>&1 </dev/null) || status=$?
+        echo "from the package: $program: $said"
+        [[ $status == 1 && $said == "$program: cannot open a display"* ]] ||
+            fault "$program from the package: status $status, said: $said"
+    done
+    if ! dpkg --root="$root" --force-not-root --purge backdrop >"$work/dpkg.log" 2>&1; then
+        fault "dpkg could not remove the package:"
+        sed 's/^/    /' "$work/dpkg.log" >&2
+    fi
+    # dpkg's own database files may remain; nothing else.
+    (cd "$root" && find . | sort) | grep -v '^\./var/lib/dpkg/' |
+        comm -13 <(grep -v '^\./var/lib/dpkg/' "$work/root-before") - >"$work/left"
+    while read -r file; do fault "left after removing the package: $file"; done <"$work/left"
+fi
+
 if ((faults > 0)); then
     echo "install check: $faults fault(s) in the install of $build" >&2
     exit 1
 fi
-echo "install check: ${#programs[@]} programs installed with desktop entries, icons and manual pages," \
-    "and backdrop-session with its autostart entry and manual page"
+echo "install check: ${#programs[@]} programs installed with desktop entries, icons, manual pages"\
+    "and metainfo, backdrop-session with its autostart entry and manual page, the default Windows"\
+    "directory seeded on a first start, the package installed and removed cleanly"

@@ -1,0 +1,134 @@
+#include "system/first_start.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/temp_windows_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A default directory to seed from, and a profile directory under $XDG_CONFIG_HOME with WINDIR
+// unset, as for a user without a Windows directory of their own.
+class FirstStartTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        unsetenv("WINDIR");
+        setenv("XDG_CONFIG_HOME", (root_.Path() / "config").c_str(), 1);
+        fs::create_directories(from_);
+        for (const char* name : {"win.ini", "control.ini", "system.ini", "TILES.BMP"}) {
+            Write(from_ / name, std::string("default ") + name);
+        }
+        Write(from_ / "saver.bin", "default saver");
+        chmod((from_ / "saver.bin").c_str(), 0755);
+        fs::create_symlink(from_ / "saver.bin", from_ / "DRIFT.SCR");
+        Write(from_ / ".hidden", "x");
+        fs::create_directory(from_ / "folder");
+    }
+    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+
+    static void Write(const fs::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::vector<std::string> ProfileNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(profile_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempWindowsDir root_;  // WINDIR is unset again in SetUp; it is put back afterwards
+    fs::path from_ = root_.Path() / "default";
+    fs::path profile_ = root_.Path() / "config" / "backdrop";
+};
+
+TEST_F(FirstStartTest, EmptyProfileGetsEveryRegularFileAndASecondStartCopiesNothing) {
+    const TSeedOutcome first = SeedProfileDirectory(from_);
+    EXPECT_FALSE(first.Failed);
+    std::vector<std::string> copied = first.Copied;
+    std::sort(copied.begin(), copied.end());
+    const std::vector<std::string> all = {"DRIFT.SCR", "TILES.BMP",  "control.ini",
+                                          "saver.bin", "system.ini", "win.ini"};
+    EXPECT_EQ(copied, all);
+    EXPECT_EQ(ProfileNames(), all);  // no hidden file, no folder, no temporary left
+    EXPECT_EQ(Read(profile_ / "win.ini"), "default win.ini");
+    // The saver is a copy of what the link names, and stays executable.
+    EXPECT_FALSE(fs::is_symlink(profile_ / "DRIFT.SCR"));
+    EXPECT_EQ(Read(profile_ / "DRIFT.SCR"), "default saver");
+    EXPECT_EQ(access((profile_ / "DRIFT.SCR").c_str(), X_OK), 0);
+
+    Write(profile_ / "TILES.BMP", "changed by the user");
+    fs::remove(profile_ / "system.ini");
+    const TSeedOutcome second = SeedProfileDirectory(from_);
+    EXPECT_TRUE(second.Copied.empty());
+    EXPECT_FALSE(second.Failed);
+    EXPECT_EQ(Read(profile_ / "TILES.BMP"), "changed by the user");
+    EXPECT_FALSE(fs::exists(profile_ / "system.ini"));
+}
+
+TEST_F(FirstStartTest, NoUserFileIsReplacedInAnyLetterCase) {
+    fs::create_directories(profile_);
+    Write(profile_ / "tiles.bmp", "mine");
+    Write(profile_ / "System.INI", "mine too");
+    const TSeedOutcome outcome = SeedProfileDirectory(from_);
+    EXPECT_FALSE(outcome.Failed);
+    EXPECT_EQ(ProfileNames(), (std::vector<std::string>{"DRIFT.SCR", "System.INI", "control.ini",
+                                                        "saver.bin", "tiles.bmp", "win.ini"}));
+    EXPECT_EQ(Read(profile_ / "tiles.bmp"), "mine");
+    EXPECT_EQ(Read(profile_ / "System.INI"), "mine too");
+}
+
+TEST_F(FirstStartTest, AProfileWithEitherFileOrAWindowsDirectoryIsNeverSeeded) {
+    for (const char* existing : {"WIN.INI", "Control.ini"}) {
+        fs::remove_all(profile_);
+        fs::create_directories(profile_);
+        Write(profile_ / existing, "");
+        EXPECT_TRUE(SeedProfileDirectory(from_).Copied.empty()) << existing;
+        EXPECT_EQ(ProfileNames(), std::vector<std::string>{existing});
+    }
+    fs::remove_all(profile_);
+    const fs::path windir = root_.Path() / "windows";
+    fs::create_directory(windir);
+    setenv("WINDIR", windir.c_str(), 1);
+    EXPECT_TRUE(SeedProfileDirectory(from_).Copied.empty());
+    EXPECT_TRUE(fs::is_empty(windir));
+    EXPECT_FALSE(fs::exists(profile_));
+}
+
+// The profile directory cannot be made (a file is in its place): every copy fails, one failure
+// is reported, and the file in the way is left as it was.
+TEST_F(FirstStartTest, AFailedCopyIsReportedOnceAndNothingIsDamaged) {
+    fs::create_directories(profile_.parent_path());
+    Write(profile_, "a file where the profile directory should be");
+    const TSeedOutcome outcome = SeedProfileDirectory(from_);
+    EXPECT_TRUE(outcome.Copied.empty());
+    ASSERT_TRUE(outcome.Failed);
+    EXPECT_EQ(outcome.Failed->parent_path(), profile_);
+    EXPECT_EQ(Read(profile_), "a file where the profile directory should be");
+}
+
+TEST_F(FirstStartTest, AMissingDefaultDirectorySeedsNothing) {
+    const TSeedOutcome outcome = SeedProfileDirectory(root_.Path() / "absent");
+    EXPECT_TRUE(outcome.Copied.empty());
+    EXPECT_FALSE(outcome.Failed);
+    EXPECT_FALSE(fs::exists(profile_));
+}
+
+}  // namespace
