@@ -14,9 +14,7 @@ void FillFileList(TComboBox& combo, TStringList files) {
     files.Add(kNoneMarker);
     TStrings& items = combo.Items();
     items.Clear();
-    for (int i = 0; i < files.Count(); ++i) {
-        items.Add(files.Get(i));
-    }
+    items.AddStrings(files.Items());
 }
 
 // Queries are made with fWinIni 2 and not checked; a failed one leaves 0.

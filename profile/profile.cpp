@@ -130,9 +130,12 @@ void WriteProfileInteger(const TIniFile& ini, std::string_view section, std::str
 
 void ReadSectionNames(const TIniFile& ini, std::string_view section, TStrings& list) {
     const ListedKeys keys(ini, section);
+    std::vector<std::string> names;
+    names.reserve(keys.Names().size());
     for (const ListedKeys::Name& listed : keys.Names()) {
-        list.Add(std::string(listed.name));
+        names.emplace_back(listed.name);
     }
+    list.AddStrings(names);
 }
 
 void ReadSectionLines(const TIniFile& ini, std::string_view section, TStringList& list) {

@@ -16,6 +16,12 @@ int TStrings::IndexOf(const std::string& text) const {
     return -1;
 }
 
+void TStrings::AddStrings(const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) {
+        Add(text);
+    }
+}
+
 namespace {
 
 bool CollatesBefore(const std::string& a, const std::string& b) {

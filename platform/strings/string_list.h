@@ -12,6 +12,8 @@ public:
     virtual int Add(const std::string& text) = 0;  // the index the text landed at
     virtual void Delete(int index) = 0;
     virtual void Clear() = 0;
+    // Adds the texts as Add would one after the other; a list that can do it in one step does.
+    virtual void AddStrings(const std::vector<std::string>& texts);
     // First entry equal to `text`, the letters a to z compared without regard to case; -1 if none.
     virtual int IndexOf(const std::string& text) const;
 

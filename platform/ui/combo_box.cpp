@@ -5,7 +5,10 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QValidator>
+#include <algorithm>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 #include "platform/strings/exceptions.h"
 #include "platform/strings/text.h"
@@ -161,29 +164,66 @@ class TComboBoxItems : public TStrings {
 
     int Add(const std::string& text) override {
         const std::string entry = CutText(text);
-        int at = Count();
-        if (impl_.Sorted()) {
-            // After the entries that sort equal, so duplicates keep the order they came in. The
-            // entries are in order, so halving finds the place: a catalogue of thousands of
-            // names is listed in time proportional to its size, not to its square.
-            int low = 0;
-            int high = at;
-            while (low < high) {
-                const int middle = low + (high - low) / 2;
-                if (CompareText(Get(middle), entry) <= 0) {
-                    low = middle + 1;
-                } else {
-                    high = middle;
-                }
-            }
-            at = low;
-        }
+        const int at = PlaceOf(entry);
         int selected = impl_.Combo()->currentIndex();
         if (selected >= at) {
             ++selected;
         }
         impl_.ChangeEntries([&] { impl_.Combo()->insertItem(at, ToQt(entry)); }, selected);
         return at;
+    }
+
+    // The same entries in the same places as adding them one by one, but sorted once and put
+    // in with one insertion per run of neighbours: Qt changes the shown text on every
+    // insertion, and the text, caret and selection are put back once instead of per entry.
+    void AddStrings(const std::vector<std::string>& texts) override {
+        if (texts.empty()) {
+            return;
+        }
+        std::vector<std::string> entries;
+        entries.reserve(texts.size());
+        for (const std::string& text : texts) {
+            entries.push_back(CutText(text));
+        }
+        std::vector<std::size_t> order(entries.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        if (impl_.Sorted()) {
+            // Stable, so duplicates keep the order they came in.
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                return CompareText(entries[a], entries[b]) < 0;
+            });
+        }
+        // Runs of new entries, each to go in before the existing entry `at`.
+        struct TRun {
+            int at;
+            QStringList texts;
+        };
+        std::vector<TRun> runs;
+        for (const std::size_t i : order) {
+            const int at = PlaceOf(entries[i]);
+            if (runs.empty() || runs.back().at != at) {
+                runs.push_back({at, {}});
+            }
+            runs.back().texts.append(ToQt(entries[i]));
+        }
+        int selected = impl_.Combo()->currentIndex();
+        if (selected >= 0) {
+            int before = 0;
+            for (const TRun& run : runs) {
+                if (run.at <= selected) {
+                    before += static_cast<int>(run.texts.size());
+                }
+            }
+            selected += before;
+        }
+        impl_.ChangeEntries(
+            [&] {
+                // From the last run back, so the places of the earlier runs still hold.
+                for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+                    impl_.Combo()->insertItems(run->at, run->texts);
+                }
+            },
+            selected);
     }
 
     void Delete(int index) override {
@@ -204,6 +244,26 @@ class TComboBoxItems : public TStrings {
     }
 
   private:
+    // Where an entry goes among the present ones: at the end when unsorted; when sorted after
+    // the entries that sort equal, so duplicates keep the order they came in. The entries are
+    // in order, so halving finds the place.
+    int PlaceOf(const std::string& entry) const {
+        int high = Count();
+        if (!impl_.Sorted()) {
+            return high;
+        }
+        int low = 0;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (CompareText(Get(middle), entry) <= 0) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        return low;
+    }
+
     TComboImpl& impl_;
 };
 
