@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
+
+#include "platform/graphics/graphics.h"
 
 class TImage;
 
@@ -10,8 +13,9 @@ class TImageView : public QWidget {
   public:
     explicit TImageView(QWidget* parent);
     void SetImage(TImage* image) { image_ = image; }
-    // The picture changed: one repaint follows, however many pixels changed.
-    void PictureChanged();
+    // Pixels of the picture changed colour: only they are converted and repainted, however
+    // many drawings changed them before the repaint.
+    void PictureChanged(const TRect& changed);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -20,6 +24,12 @@ class TImageView : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    void BringShownUpToDate(const TBitmap& picture);
+
     TImage* image_ = nullptr;
-    bool repaintPending_ = false;
+    QImage shown_;        // the picture at the screen's resolution, kept between repaints
+    TRect stale_;         // picture pixels changed since shown_ was brought up to date
+    TRect requested_;     // picture pixels a repaint has been asked for since the last one
+    int shownWidth_ = 0;  // the picture's size when shown_ was made
+    int shownHeight_ = 0;
 };
