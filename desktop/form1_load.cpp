@@ -3,9 +3,9 @@
 
 #include "desktop/form1.h"
 #include "desktop/parameter_values.h"
+#include "profile/profile_names.h"
 #include "system/file_search.h"
 #include "system/system_parameters.h"
-#include "profile/profile_names.h"
 
 namespace {
 

@@ -72,7 +72,10 @@ TEST_F(ComboBoxTest, AddingAListAtOnceEndsAsAddingEachEntry) {
     };
     const Case cases[] = {
         {"into an empty box", true, {}, -1, {"zigzag", "Basket", "BASKET", "(None)", "basket"}},
-        {"around a selected entry", true, {"Gems", "basket", "Weave"}, 1,
+        {"around a selected entry",
+         true,
+         {"Gems", "basket", "Weave"},
+         1,
          {"Basket", "argyle", "GEMS", "zz", "BASKET", "Argyle"}},
         {"after the last entry", true, {"a", "b"}, 1, {"c", "B"}},
         {"texts equal once cut", true, {longA}, 0, {longB, "a"}},
