@@ -13,7 +13,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QSettings>
 #include <QSlider>
@@ -31,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -89,32 +92,214 @@ QColor Mix(const QColor& a, const QColor& b, double t) {
                             static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
-// The animation, used full screen by the saver and small as the settings' preview.
+// How far the phase moves in a second at a speed setting.
+double PhaseRate(int speed) {
+    return 0.1 + 0.09 * speed;
+}
+
+// The swell and fade of a diamond come in this many steps, too fine to be seen apart.
+constexpr int kLevels = 64;
+
+// One diamond of a frame: the picture of its swell at the lattice's turn, and where it goes.
+struct Diamond {
+    int level = -1;  // -1: off screen
+    QPoint at;       // the top-left corner of its picture
+    QRect Box(int size) const { return {at, QSize(size, size)}; }
+};
+
+// The pictures of one diamond at every swell, drawn smoothed once for a turn of the lattice and
+// then only copied: a frame has some 600 diamonds, and drawing each anew cost most of a frame.
+class DiamondPictures {
+  public:
+    // Pictures for diamonds of up to half a cell, turned by `angle`; kept while the turn
+    // changes them by less than a quarter pixel at their tips.
+    void Prepare(const Scheme& scheme, double cell, double angle) {
+        const double largest = cell * 0.5 * 0.92;
+        const double step = 0.25 / largest;
+        if (!pictures_.empty() && scheme_ == &scheme && cell == cell_ &&
+            std::abs(angle - angle_) < step) {
+            return;
+        }
+        scheme_ = &scheme;
+        cell_ = cell;
+        angle_ = angle;
+        ++generation_;
+        size_ = static_cast<int>(std::ceil(2 * largest)) + 3;
+        const double cosA = std::cos(angle), sinA = std::sin(angle);
+        const QPointF centre(size_ / 2.0, size_ / 2.0);
+        pictures_.clear();
+        for (int level = 0; level < kLevels; ++level) {
+            const double v = (level + 0.5) / kLevels;
+            const double r = cell * 0.5 * (0.12 + 0.8 * v);
+            QImage picture(size_, size_, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            QColor colour = Mix(scheme.low, scheme.high, v);
+            colour.setAlphaF(static_cast<float>(0.35 + 0.65 * v));
+            painter.setBrush(colour);
+            // A diamond turned with the lattice.
+            const QPointF ax(r * cosA, r * sinA), ay(-r * sinA * 0.8, r * cosA * 0.8);
+            const std::array<QPointF, 4> corners{centre + ax, centre + ay, centre - ax,
+                                                 centre - ay};
+            painter.drawPolygon(corners.data(), static_cast<int>(corners.size()));
+            pictures_.push_back(std::move(picture));
+        }
+    }
+    int Size() const { return size_; }
+    int Generation() const { return generation_; }  // changes whenever the pictures do
+    const QImage& Of(int level) const { return pictures_[static_cast<std::size_t>(level)]; }
+
+  private:
+    const Scheme* scheme_ = nullptr;
+    double cell_ = 0;
+    double angle_ = 0;
+    int size_ = 0;
+    int generation_ = 0;
+    std::vector<QImage> pictures_;
+};
+
+// The screen in squares; a frame repaints the squares its diamonds and the last frame's touch.
+class ChangedSquares {
+  public:
+    static constexpr int kSide = 32;
+    void Reset(const QSize& area) {
+        columns_ = (area.width() + kSide - 1) / kSide;
+        rows_ = (area.height() + kSide - 1) / kSide;
+        marked_.assign(static_cast<std::size_t>(columns_ * rows_), false);
+    }
+    void Mark(const QRect& box) {
+        const int left = std::max(box.left() / kSide, 0);
+        const int right = std::min(box.right() / kSide, columns_ - 1);
+        const int top = std::max(box.top() / kSide, 0);
+        const int bottom = std::min(box.bottom() / kSide, rows_ - 1);
+        for (int row = top; row <= bottom; ++row) {
+            for (int column = left; column <= right; ++column) {
+                marked_[static_cast<std::size_t>(row * columns_ + column)] = true;
+            }
+        }
+    }
+    // The marked squares as few rectangles: one for each run of neighbours in a row.
+    QRegion Region() const {
+        QRegion region;
+        for (int row = 0; row < rows_; ++row) {
+            for (int column = 0; column < columns_;) {
+                if (!marked_[static_cast<std::size_t>(row * columns_ + column)]) {
+                    ++column;
+                    continue;
+                }
+                const int first = column;
+                while (column < columns_ &&
+                       marked_[static_cast<std::size_t>(row * columns_ + column)]) {
+                    ++column;
+                }
+                region += QRect(first * kSide, row * kSide, (column - first) * kSide, kSide);
+            }
+        }
+        return region;
+    }
+
+  private:
+    int columns_ = 0;
+    int rows_ = 0;
+    std::vector<bool> marked_;
+};
+
+// The animation, used full screen by the saver and small as the settings' preview. A frame
+// comes as often as the motion needs to look smooth, and only the squares that the diamonds of
+// the last frame and of the new one touch are painted again.
 class DriftView : public QWidget {
   public:
     explicit DriftView(DriftSettings settings, QWidget* parent = nullptr)
         : QWidget(parent), settings_(settings) {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        connect(&frames_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-        frames_.start(33);
+        connect(&frames_, &QTimer::timeout, this, [this] { NextFrame(); });
+        frames_.start(FrameInterval());
         clock_.start();
     }
-    void SetSettings(DriftSettings settings) { settings_ = settings; }
+    void SetSettings(DriftSettings settings) {
+        const bool newColours = settings.scheme != settings_.scheme;
+        settings_ = settings;
+        frames_.setInterval(FrameInterval());
+        if (newColours) {
+            diamonds_.clear();
+            update();
+        }
+    }
 
   protected:
-    void paintEvent(QPaintEvent*) override {
-        // Time advances with the speed setting; the whole picture is a function of it.
+    void resizeEvent(QResizeEvent*) override {
+        diamonds_.clear();
+        frames_.setInterval(FrameInterval());
+        update();
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        if (diamonds_.empty()) {
+            Compute(diamonds_);
+        }
+        QPainter painter(this);
+        const QRegion& region = event->region();
+        const QColor& ground = kSchemes[settings_.scheme].ground;
+        for (const QRect& part : region) {
+            painter.fillRect(part, ground);
+        }
+        const int size = pictures_.Size();
+        for (const Diamond& diamond : diamonds_) {
+            if (diamond.level >= 0 && region.intersects(diamond.Box(size))) {
+                painter.drawImage(diamond.at, pictures_.Of(diamond.level));
+            }
+        }
+    }
+
+  private:
+    // The fastest thing on screen is the lattice's turn at the far corners; a frame whenever
+    // that has moved about a pixel and a half, at most 30 a second and at least 5.
+    int FrameInterval() const {
+        const double radius = std::hypot(width(), height()) / 2;
+        const double pixelsPerSecond = 0.05 * PhaseRate(settings_.speed) * radius;
+        const double perSecond = std::clamp(pixelsPerSecond / 1.5, 5.0, 30.0);
+        return static_cast<int>(std::lround(1000.0 / perSecond));
+    }
+
+    // Time advances with the speed setting; the whole picture is a function of it.
+    void NextFrame() {
         const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
-        phase_ += (seconds - lastSeconds_) * (0.1 + 0.09 * settings_.speed);
+        phase_ += (seconds - lastSeconds_) * PhaseRate(settings_.speed);
         lastSeconds_ = seconds;
+        if (diamonds_.empty()) {
+            update();
+            return;
+        }
+        const int before = pictures_.Size();
+        const int generation = pictures_.Generation();
+        Compute(next_);
+        const int after = pictures_.Size();
+        const bool samePictures = generation == pictures_.Generation();
+        squares_.Reset(size());
+        for (std::size_t i = 0; i < next_.size(); ++i) {
+            const Diamond& was = diamonds_[i];
+            const Diamond& is = next_[i];
+            if (samePictures && was.level == is.level && was.at == is.at) {
+                continue;
+            }
+            if (was.level >= 0) {
+                squares_.Mark(was.Box(before));
+            }
+            if (is.level >= 0) {
+                squares_.Mark(is.Box(after));
+            }
+        }
+        std::swap(diamonds_, next_);
+        update(squares_.Region());
+    }
+
+    // The diamonds of the lattice at the current phase, one place for each lattice point
+    // whether or not it is on screen, so that a diamond is found in the same place next frame.
+    void Compute(std::vector<Diamond>& diamonds) {
         const double t = phase_;
         const Scheme& scheme = kSchemes[settings_.scheme];
-
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillRect(rect(), scheme.ground);
-        painter.setPen(Qt::NoPen);
-
         const double w = width(), h = height();
         const double cell = std::max(10.0, std::min(w, h) / 16.0);
         const double wave = cell * 1.4;
@@ -127,10 +312,14 @@ class DriftView : public QWidget {
         const double cosA = std::cos(angle), sinA = std::sin(angle);
         const double rowStep = cell * 0.866;
         const int reach = static_cast<int>(std::hypot(w, h) / 2 / rowStep) + 2;
+        pictures_.Prepare(scheme, cell, angle);
+        const double half = pictures_.Size() / 2.0;
 
+        diamonds.assign(static_cast<std::size_t>((2 * reach + 1) * (2 * reach + 1)), Diamond{});
+        std::size_t index = 0;
         for (int row = -reach; row <= reach; ++row) {
             const double shift = (row & 1) ? cell / 2 : 0.0;
-            for (int col = -reach; col <= reach; ++col) {
+            for (int col = -reach; col <= reach; ++col, ++index) {
                 const double lx = col * cell + shift, ly = row * rowStep;
                 const QPointF at(centre.x() + lx * cosA - ly * sinA,
                                  centre.y() + lx * sinA + ly * cosA);
@@ -141,23 +330,22 @@ class DriftView : public QWidget {
                 const double d2 = std::hypot(at.x() - focus2.x(), at.y() - focus2.y());
                 const double v = 0.5 + 0.25 * (std::sin(d1 / wave - t * 2.0) +
                                                std::sin(d2 / (wave * 1.3) - t * 1.6));
-                const double r = cell * 0.5 * (0.12 + 0.8 * v);
-                // A diamond turned with the lattice.
-                const QPointF ax(r * cosA, r * sinA), ay(-r * sinA * 0.8, r * cosA * 0.8);
-                const std::array<QPointF, 4> corners{at + ax, at + ay, at - ax, at - ay};
-                QColor colour = Mix(scheme.low, scheme.high, v);
-                colour.setAlphaF(static_cast<float>(0.35 + 0.65 * v));
-                painter.setBrush(colour);
-                painter.drawPolygon(corners.data(), static_cast<int>(corners.size()));
+                Diamond& diamond = diamonds[index];
+                diamond.level = std::clamp(static_cast<int>(v * kLevels), 0, kLevels - 1);
+                diamond.at = QPoint(static_cast<int>(std::lround(at.x() - half)),
+                                    static_cast<int>(std::lround(at.y() - half)));
             }
         }
     }
 
-  private:
     DriftSettings settings_;
     QTimer frames_;
     QElapsedTimer clock_;
     double phase_ = 0, lastSeconds_ = 0;
+    DiamondPictures pictures_;
+    std::vector<Diamond> diamonds_;  // as last painted
+    std::vector<Diamond> next_;
+    ChangedSquares squares_;
 };
 
 // Full screen over every screen; ends on a key, a click, the wheel or a real mouse move.
