@@ -35,6 +35,8 @@
 #include <optional>
 #include <vector>
 
+#include "apps/drift/frame_rate.h"
+
 namespace {
 
 const char* const kProgram = "drift";
@@ -92,30 +94,33 @@ QColor Mix(const QColor& a, const QColor& b, double t) {
                             static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
-// How far the phase moves in a second at a speed setting.
-double PhaseRate(int speed) {
-    return 0.1 + 0.09 * speed;
-}
-
 // The swell and fade of a diamond come in this many steps, too fine to be seen apart.
 constexpr int kLevels = 64;
 
 // One diamond of a frame: the picture of its swell at the lattice's turn, and where it goes.
 struct Diamond {
     int level = -1;  // -1: off screen
-    QPoint at;       // the top-left corner of its picture
-    QRect Box(int size) const { return {at, QSize(size, size)}; }
+    QPoint at;       // where the top-left corner of the pictures' square goes
+    QRect box;       // the pixels its picture covers
 };
+
+// A diamond of half-diagonal `r` at `centre`, turned with the lattice.
+std::array<QPointF, 4> DiamondCorners(QPointF centre, double r, double cosA, double sinA) {
+    const QPointF ax(r * cosA, r * sinA), ay(-r * sinA * 0.8, r * cosA * 0.8);
+    return {centre + ax, centre + ay, centre - ax, centre - ay};
+}
 
 // The pictures of one diamond at every swell, drawn smoothed once for a turn of the lattice and
 // then only copied: a frame has some 600 diamonds, and drawing each anew cost most of a frame.
+// Each picture has the ground blended in, and for each of its rows the run of pixels the
+// diamond touches, so that a copy or an erase touches nothing of a neighbour.
 class DiamondPictures {
   public:
     // Pictures for diamonds of up to half a cell, turned by `angle`; kept while the turn
-    // changes them by less than a quarter pixel at their tips.
+    // changes them by less than half a pixel at their tips.
     void Prepare(const Scheme& scheme, double cell, double angle) {
-        const double largest = cell * 0.5 * 0.92;
-        const double step = 0.25 / largest;
+        const double largest = cell * 0.5 * (0.12 + 0.8 * (kLevels - 0.5) / kLevels);
+        const double step = 0.5 / largest;
         if (!pictures_.empty() && scheme_ == &scheme && cell == cell_ &&
             std::abs(angle - angle_) < step) {
             return;
@@ -124,46 +129,124 @@ class DiamondPictures {
         cell_ = cell;
         angle_ = angle;
         ++generation_;
+        // Neighbouring tips are this far apart at the largest swell; the smoothed edges take
+        // a pixel on each side and the rounding of places one more.
+        copied_ = cell - 2 * largest >= 3;
         size_ = static_cast<int>(std::ceil(2 * largest)) + 3;
         const double cosA = std::cos(angle), sinA = std::sin(angle);
         const QPointF centre(size_ / 2.0, size_ / 2.0);
         pictures_.clear();
+        blended_.clear();
+        earlierRuns_ = std::move(runs_);
+        runs_.clear();
+        places_.clear();
         for (int level = 0; level < kLevels; ++level) {
             const double v = (level + 0.5) / kLevels;
             const double r = cell * 0.5 * (0.12 + 0.8 * v);
-            QImage picture(size_, size_, QImage::Format_ARGB32_Premultiplied);
-            picture.fill(Qt::transparent);
-            QPainter painter(&picture);
+            QImage diamond(size_, size_, QImage::Format_ARGB32_Premultiplied);
+            diamond.fill(Qt::transparent);
+            QPainter painter(&diamond);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
             QColor colour = Mix(scheme.low, scheme.high, v);
             colour.setAlphaF(static_cast<float>(0.35 + 0.65 * v));
             painter.setBrush(colour);
-            // A diamond turned with the lattice.
-            const QPointF ax(r * cosA, r * sinA), ay(-r * sinA * 0.8, r * cosA * 0.8);
-            const std::array<QPointF, 4> corners{centre + ax, centre + ay, centre - ax,
-                                                 centre - ay};
+            const auto corners = DiamondCorners(centre, r, cosA, sinA);
             painter.drawPolygon(corners.data(), static_cast<int>(corners.size()));
-            pictures_.push_back(std::move(picture));
+            painter.end();
+
+            QImage onGround(size_, size_, QImage::Format_RGB32);
+            onGround.fill(scheme.ground);
+            QPainter(&onGround).drawImage(0, 0, diamond);
+            std::vector<std::pair<int, int>> runs(static_cast<std::size_t>(size_), {0, -1});
+            QRect place;
+            for (int y = 0; y < size_; ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(diamond.constScanLine(y));
+                auto& run = runs[static_cast<std::size_t>(y)];
+                for (int x = 0; x < size_; ++x) {
+                    if (qAlpha(line[x]) != 0) {
+                        run = {run.second < run.first ? x : run.first, x};
+                    }
+                }
+                if (run.first <= run.second) {
+                    place |= QRect(run.first, y, run.second - run.first + 1, 1);
+                }
+            }
+            pictures_.push_back(std::move(onGround));
+            blended_.push_back(diamond.copy(place));
+            runs_.push_back(std::move(runs));
+            places_.push_back(place);
         }
     }
     int Size() const { return size_; }
     int Generation() const { return generation_; }  // changes whenever the pictures do
-    const QImage& Of(int level) const { return pictures_[static_cast<std::size_t>(level)]; }
+    // Whether diamonds are copied onto the frame and erased from it one by one: not on a
+    // lattice so fine that their smoothed edges meet, where each is blended onto the ground.
+    bool Copied() const { return copied_; }
+    // The pixels of the screen a diamond covers.
+    QRect Box(const Diamond& diamond) const {
+        return places_[static_cast<std::size_t>(diamond.level)].translated(diamond.at);
+    }
+    // Writes the diamond's pixels, the ground blended in.
+    void Copy(QImage& frame, const Diamond& diamond) const {
+        Write(frame, diamond, runs_, nullptr);
+    }
+    // Writes the ground over a diamond drawn with these pictures, or with the ones before.
+    void Erase(QImage& frame, const Diamond& diamond, QRgb ground, bool earlier) const {
+        Write(frame, diamond, earlier ? earlierRuns_ : runs_, &ground);
+    }
+    void Blend(QPainter& painter, const Diamond& diamond) const {
+        painter.drawImage(Box(diamond).topLeft(),
+                          blended_[static_cast<std::size_t>(diamond.level)]);
+    }
 
   private:
+    using Runs = std::vector<std::vector<std::pair<int, int>>>;  // of each row of each picture
+
+    void Write(QImage& frame, const Diamond& diamond, const Runs& runs, const QRgb* ground) const {
+        const auto level = static_cast<std::size_t>(diamond.level);
+        const QImage& picture = pictures_[level];
+        auto* pixels = reinterpret_cast<QRgb*>(frame.bits());
+        const qsizetype stride = frame.bytesPerLine() / 4;
+        const auto* from = reinterpret_cast<const QRgb*>(picture.constBits());
+        const qsizetype fromStride = picture.bytesPerLine() / 4;
+        for (int y = 0; y < size_; ++y) {
+            const int at = diamond.at.y() + y;
+            const auto [first, last] = runs[level][static_cast<std::size_t>(y)];
+            if (at < 0 || at >= frame.height() || first > last) {
+                continue;
+            }
+            const int left = std::max(first, -diamond.at.x());
+            const int right = std::min(last, frame.width() - 1 - diamond.at.x());
+            if (left > right) {
+                continue;
+            }
+            QRgb* to = pixels + at * stride + diamond.at.x();
+            if (ground != nullptr) {
+                std::fill(to + left, to + right + 1, *ground);
+            } else {
+                const QRgb* row = from + y * fromStride;
+                std::copy(row + left, row + right + 1, to + left);
+            }
+        }
+    }
     const Scheme* scheme_ = nullptr;
     double cell_ = 0;
     double angle_ = 0;
     int size_ = 0;
     int generation_ = 0;
-    std::vector<QImage> pictures_;
+    bool copied_ = false;
+    std::vector<QImage> pictures_;  // on the ground, the whole square
+    std::vector<QImage> blended_;   // without, cut to the diamond's place
+    Runs runs_;                     // the first and last pixel the diamond touches in each row
+    Runs earlierRuns_;              // of the pictures before
+    std::vector<QRect> places_;     // in the square
 };
 
 // The screen in squares; a frame repaints the squares its diamonds and the last frame's touch.
 class ChangedSquares {
   public:
-    static constexpr int kSide = 32;
+    static constexpr int kSide = 64;
     void Reset(const QSize& area) {
         columns_ = (area.width() + kSide - 1) / kSide;
         rows_ = (area.height() + kSide - 1) / kSide;
@@ -207,8 +290,8 @@ class ChangedSquares {
 };
 
 // The animation, used full screen by the saver and small as the settings' preview. A frame
-// comes as often as the motion needs to look smooth, and only the squares that the diamonds of
-// the last frame and of the new one touch are painted again.
+// comes as often as the motion needs to look smooth. The picture is kept between frames, and a
+// frame redraws only the diamonds that changed: the ground where each was, then each anew.
 class DriftView : public QWidget {
   public:
     explicit DriftView(DriftSettings settings, QWidget* parent = nullptr)
@@ -223,76 +306,86 @@ class DriftView : public QWidget {
         settings_ = settings;
         frames_.setInterval(FrameInterval());
         if (newColours) {
-            diamonds_.clear();
+            picture_ = QImage();
             update();
         }
     }
 
   protected:
     void resizeEvent(QResizeEvent*) override {
-        diamonds_.clear();
+        picture_ = QImage();
         frames_.setInterval(FrameInterval());
         update();
     }
 
     void paintEvent(QPaintEvent* event) override {
-        if (diamonds_.empty()) {
+        if (picture_.isNull()) {
             Compute(diamonds_);
+            DrawWhole();
         }
         QPainter painter(this);
-        const QRegion& region = event->region();
-        const QColor& ground = kSchemes[settings_.scheme].ground;
-        for (const QRect& part : region) {
-            painter.fillRect(part, ground);
-        }
-        const int size = pictures_.Size();
-        for (const Diamond& diamond : diamonds_) {
-            if (diamond.level >= 0 && region.intersects(diamond.Box(size))) {
-                painter.drawImage(diamond.at, pictures_.Of(diamond.level));
-            }
+        for (const QRect& part : event->region()) {
+            painter.drawImage(part, picture_, part);
         }
     }
 
   private:
-    // The fastest thing on screen is the lattice's turn at the far corners; a frame whenever
-    // that has moved about a pixel and a half, at most 30 a second and at least 5.
-    int FrameInterval() const {
-        const double radius = std::hypot(width(), height()) / 2;
-        const double pixelsPerSecond = 0.05 * PhaseRate(settings_.speed) * radius;
-        const double perSecond = std::clamp(pixelsPerSecond / 1.5, 5.0, 30.0);
-        return static_cast<int>(std::lround(1000.0 / perSecond));
-    }
+    int FrameInterval() const { return DriftFrameInterval(width(), height(), settings_.speed); }
 
     // Time advances with the speed setting; the whole picture is a function of it.
     void NextFrame() {
         const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
-        phase_ += (seconds - lastSeconds_) * PhaseRate(settings_.speed);
+        phase_ += (seconds - lastSeconds_) * DriftPhaseRate(settings_.speed);
         lastSeconds_ = seconds;
-        if (diamonds_.empty()) {
+        if (picture_.isNull()) {
             update();
             return;
         }
-        const int before = pictures_.Size();
         const int generation = pictures_.Generation();
         Compute(next_);
-        const int after = pictures_.Size();
+        std::swap(diamonds_, next_);
+        if (!pictures_.Copied()) {
+            // Pictures blended onto what is there, on a lattice so fine that the ground around
+            // a diamond would cover its neighbours.
+            DrawWhole();
+            update();
+            return;
+        }
         const bool samePictures = generation == pictures_.Generation();
         squares_.Reset(size());
-        for (std::size_t i = 0; i < next_.size(); ++i) {
-            const Diamond& was = diamonds_[i];
-            const Diamond& is = next_[i];
+        const QRgb ground = kSchemes[settings_.scheme].ground.rgb();
+        std::vector<std::size_t> changed;
+        for (std::size_t i = 0; i < diamonds_.size(); ++i) {
+            const Diamond& was = next_[i];
+            const Diamond& is = diamonds_[i];
             if (samePictures && was.level == is.level && was.at == is.at) {
                 continue;
             }
+            changed.push_back(i);
             if (was.level >= 0) {
-                squares_.Mark(was.Box(before));
-            }
-            if (is.level >= 0) {
-                squares_.Mark(is.Box(after));
+                pictures_.Erase(picture_, was, ground, !samePictures);
+                squares_.Mark(was.box);
             }
         }
-        std::swap(diamonds_, next_);
+        for (const std::size_t i : changed) {
+            const Diamond& is = diamonds_[i];
+            if (is.level >= 0) {
+                pictures_.Copy(picture_, is);
+                squares_.Mark(is.box);
+            }
+        }
         update(squares_.Region());
+    }
+
+    void DrawWhole() {
+        picture_ = QImage(size(), QImage::Format_RGB32);
+        picture_.fill(kSchemes[settings_.scheme].ground);
+        QPainter painter(&picture_);
+        for (const Diamond& diamond : diamonds_) {
+            if (diamond.level >= 0) {
+                pictures_.Blend(painter, diamond);
+            }
+        }
     }
 
     // The diamonds of the lattice at the current phase, one place for each lattice point
@@ -334,6 +427,7 @@ class DriftView : public QWidget {
                 diamond.level = std::clamp(static_cast<int>(v * kLevels), 0, kLevels - 1);
                 diamond.at = QPoint(static_cast<int>(std::lround(at.x() - half)),
                                     static_cast<int>(std::lround(at.y() - half)));
+                diamond.box = pictures_.Box(diamond);
             }
         }
     }
@@ -343,9 +437,10 @@ class DriftView : public QWidget {
     QElapsedTimer clock_;
     double phase_ = 0, lastSeconds_ = 0;
     DiamondPictures pictures_;
-    std::vector<Diamond> diamonds_;  // as last painted
+    QImage picture_;                 // the frame on screen
+    std::vector<Diamond> diamonds_;  // in it
     std::vector<Diamond> next_;
-    ChangedSquares squares_;
+    ChangedSquares squares_;  // the squares the last frame changed
 };
 
 // Full screen over every screen; ends on a key, a click, the wheel or a real mouse move.
