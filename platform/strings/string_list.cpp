@@ -99,7 +99,18 @@ void TStringList::Insert(int index, const std::string& text) {
 
 void TStringList::SetSorted(bool sorted) {
     if (sorted && !sorted_) {
-        std::stable_sort(items_.begin(), items_.end(), CollatesBefore);
+        // Each entry's collation worked out once rather than at every comparison.
+        std::vector<std::pair<std::string, std::string>> keyed;
+        keyed.reserve(items_.size());
+        for (std::string& item : items_) {
+            std::string key = CollationKey(item);
+            keyed.emplace_back(std::move(key), std::move(item));
+        }
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < keyed.size(); ++i) {
+            items_[i] = std::move(keyed[i].second);
+        }
     }
     sorted_ = sorted;
 }

@@ -189,9 +189,13 @@ class TComboBoxItems : public TStrings {
         std::iota(order.begin(), order.end(), std::size_t{0});
         if (impl_.Sorted()) {
             // Stable, so duplicates keep the order they came in.
-            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-                return CompareText(entries[a], entries[b]) < 0;
-            });
+            std::vector<std::string> keys;
+            keys.reserve(entries.size());
+            for (const std::string& entry : entries) {
+                keys.push_back(CollationKey(entry));
+            }
+            std::stable_sort(order.begin(), order.end(),
+                             [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
         }
         // Runs of new entries, each to go in before the existing entry `at`.
         struct TRun {
