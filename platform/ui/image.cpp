@@ -66,12 +66,22 @@ QRgb RgbOf(TColor c) {
 void ConvertArea(const TBitmap& picture, qreal scale, QImage& shown, const QRect& area) {
     const int width = picture.Width();
     const int height = picture.Height();
+    const std::vector<TColor>& pixels = picture.Pixels();
+    if (scale == 1.0) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const TColor* source = pixels.data() + static_cast<std::size_t>(y) * width;
+            auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
+            for (int x = area.left(); x <= area.right(); ++x) {
+                line[x] = RgbOf(source[x]);
+            }
+        }
+        return;
+    }
     std::vector<int> column(static_cast<std::size_t>(area.width()));
     for (int x = 0; x < area.width(); ++x) {
         column[static_cast<std::size_t>(x)] =
             std::min(width - 1, static_cast<int>((area.left() + x + 0.5) / scale));
     }
-    const std::vector<TColor>& pixels = picture.Pixels();
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const int row = std::min(height - 1, static_cast<int>((y + 0.5) / scale));
         const TColor* source = pixels.data() + static_cast<std::size_t>(row) * width;
