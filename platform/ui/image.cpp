@@ -93,12 +93,13 @@ void ConvertArea(const TBitmap& picture, qreal scale, QImage& shown, const QRect
 }
 
 // The screen pixels that show the picture pixels of `changed`, with one pixel to spare on
-// each side for the rounding of a fractional scale.
+// each side for the rounding of a scale other than 1.
 QRect ScreenAreaOf(const TRect& changed, qreal scale, const QImage& shown) {
-    const int left = static_cast<int>(std::floor(changed.Left * scale)) - 1;
-    const int top = static_cast<int>(std::floor(changed.Top * scale)) - 1;
-    const int right = static_cast<int>(std::ceil(changed.Right * scale)) + 1;
-    const int bottom = static_cast<int>(std::ceil(changed.Bottom * scale)) + 1;
+    const int spare = scale == 1.0 ? 0 : 1;
+    const int left = static_cast<int>(std::floor(changed.Left * scale)) - spare;
+    const int top = static_cast<int>(std::floor(changed.Top * scale)) - spare;
+    const int right = static_cast<int>(std::ceil(changed.Right * scale)) + spare;
+    const int bottom = static_cast<int>(std::ceil(changed.Bottom * scale)) + spare;
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & shown.rect();
 }
 
@@ -132,13 +133,34 @@ void TImageView::PictureChanged(const TRect& changed) {
     if (changed.Empty()) {
         return;
     }
-    stale_ = stale_.United(changed);
+    MarkStale(changed);
     // One request covers the drawings inside what was asked for already: the sample's tiles
     // are 228 drawings.
     if (!Contains(requested_, changed)) {
         requested_ = requested_.United(changed);
         update(WidgetRectOf(requested_));
     }
+}
+
+// Changes to the same rows join one band: the sample's 228 tiles change one pixel each, in 19
+// rows, and converting those rows is a seventh of converting the sample.
+void TImageView::MarkStale(const TRect& changed) {
+    constexpr std::size_t kMostBands = 32;
+    for (TRect& band : stale_) {
+        if (band.Top == changed.Top && band.Bottom == changed.Bottom) {
+            band = band.United(changed);
+            return;
+        }
+    }
+    if (stale_.size() < kMostBands) {
+        stale_.push_back(changed);
+        return;
+    }
+    TRect all = changed;
+    for (const TRect& band : stale_) {
+        all = all.United(band);
+    }
+    stale_.assign(1, all);
 }
 
 void TImageView::BringShownUpToDate(const TBitmap& picture) {
@@ -151,10 +173,12 @@ void TImageView::BringShownUpToDate(const TBitmap& picture) {
                         static_cast<int>(std::ceil(shownHeight_ * scale)), QImage::Format_RGB32);
         ConvertArea(picture, scale, shown_, shown_.rect());
         shown_.setDevicePixelRatio(scale);
-    } else if (!stale_.Empty()) {
-        ConvertArea(picture, scale, shown_, ScreenAreaOf(stale_, scale, shown_));
+    } else {
+        for (const TRect& band : stale_) {
+            ConvertArea(picture, scale, shown_, ScreenAreaOf(band, scale, shown_));
+        }
     }
-    stale_ = {};
+    stale_.clear();
 }
 
 void TImageView::paintEvent(QPaintEvent*) {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <vector>
 
 #include "platform/graphics/graphics.h"
 
@@ -24,11 +25,14 @@ class TImageView : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    void MarkStale(const TRect& changed);
     void BringShownUpToDate(const TBitmap& picture);
 
     TImage* image_ = nullptr;
-    QImage shown_;        // the picture at the screen's resolution, kept between repaints
-    TRect stale_;         // picture pixels changed since shown_ was brought up to date
+    QImage shown_;  // the picture at the screen's resolution, kept between repaints
+    // Picture pixels changed since shown_ was brought up to date: a few bands, each the
+    // changes within the same rows, or one rectangle around them all.
+    std::vector<TRect> stale_;
     TRect requested_;     // picture pixels a repaint has been asked for since the last one
     int shownWidth_ = 0;  // the picture's size when shown_ was made
     int shownHeight_ = 0;
