@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/graphics/graphics.h"
@@ -64,10 +65,11 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
     for (int sy = fromY; sy < toY; ++sy) {
         const TColor* from = source.Pixels().data() + static_cast<std::size_t>(sy) * source.Width();
         TColor* to = target_.Row(y + sy) + x;
-        const auto [first, unused] = std::mismatch(from + fromX, from + toX, to + fromX);
-        if (first == from + toX) {
+        if (std::memcmp(from + fromX, to + fromX,
+                        static_cast<std::size_t>(toX - fromX) * sizeof(TColor)) == 0) {
             continue;
         }
+        const TColor* first = std::mismatch(from + fromX, from + toX, to + fromX).first;
         int last = toX;
         while (from[last - 1] == to[last - 1]) {
             --last;
