@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
@@ -137,7 +138,6 @@ class DiamondPictures {
         const QPointF centre(size_ / 2.0, size_ / 2.0);
         pictures_.clear();
         blended_.clear();
-        earlierRuns_ = std::move(runs_);
         runs_.clear();
         places_.clear();
         for (int level = 0; level < kLevels; ++level) {
@@ -191,9 +191,9 @@ class DiamondPictures {
     void Copy(QImage& frame, const Diamond& diamond) const {
         Write(frame, diamond, runs_, nullptr);
     }
-    // Writes the ground over a diamond drawn with these pictures, or with the ones before.
-    void Erase(QImage& frame, const Diamond& diamond, QRgb ground, bool earlier) const {
-        Write(frame, diamond, earlier ? earlierRuns_ : runs_, &ground);
+    // Writes the ground over a diamond drawn with these pictures.
+    void Erase(QImage& frame, const Diamond& diamond, QRgb ground) const {
+        Write(frame, diamond, runs_, &ground);
     }
     void Blend(QPainter& painter, const Diamond& diamond) const {
         painter.drawImage(Box(diamond).topLeft(),
@@ -239,7 +239,6 @@ class DiamondPictures {
     std::vector<QImage> pictures_;  // on the ground, the whole square
     std::vector<QImage> blended_;   // without, cut to the diamond's place
     Runs runs_;                     // the first and last pixel the diamond touches in each row
-    Runs earlierRuns_;              // of the pictures before
     std::vector<QRect> places_;     // in the square
 };
 
@@ -248,6 +247,7 @@ class ChangedSquares {
   public:
     static constexpr int kSide = 64;
     void Reset(const QSize& area) {
+        area_ = QRect(QPoint(0, 0), area);
         columns_ = (area.width() + kSide - 1) / kSide;
         rows_ = (area.height() + kSide - 1) / kSide;
         marked_.assign(static_cast<std::size_t>(columns_ * rows_), false);
@@ -277,21 +277,23 @@ class ChangedSquares {
                        marked_[static_cast<std::size_t>(row * columns_ + column)]) {
                     ++column;
                 }
-                region += QRect(first * kSide, row * kSide, (column - first) * kSide, kSide);
+                region +=
+                    QRect(first * kSide, row * kSide, (column - first) * kSide, kSide) & area_;
             }
         }
         return region;
     }
 
   private:
+    QRect area_;
     int columns_ = 0;
     int rows_ = 0;
     std::vector<bool> marked_;
 };
 
 // The animation, used full screen by the saver and small as the settings' preview. A frame
-// comes as often as the motion needs to look smooth. The picture is kept between frames, and a
-// frame redraws only the diamonds that changed: the ground where each was, then each anew.
+// comes as often as the motion needs to look smooth, and redraws only the diamonds that
+// changed, straight in the window's buffer: the ground where each was, then each anew.
 class DriftView : public QWidget {
   public:
     explicit DriftView(DriftSettings settings, QWidget* parent = nullptr)
@@ -306,27 +308,39 @@ class DriftView : public QWidget {
         settings_ = settings;
         frames_.setInterval(FrameInterval());
         if (newColours) {
-            picture_ = QImage();
+            Compute(diamonds_);
+            whole_ = true;
             update();
         }
     }
 
   protected:
     void resizeEvent(QResizeEvent*) override {
-        picture_ = QImage();
+        diamonds_.clear();
+        whole_ = true;
         frames_.setInterval(FrameInterval());
         update();
     }
 
     void paintEvent(QPaintEvent* event) override {
-        if (picture_.isNull()) {
+        if (diamonds_.empty()) {
             Compute(diamonds_);
-            DrawWhole();
         }
         QPainter painter(this);
-        for (const QRect& part : event->region()) {
-            painter.drawImage(part, picture_, part);
+        QImage* buffer = BufferOf(painter);
+        // Anything beyond the changed squares (a first showing, an expose) is drawn whole.
+        const bool onlyChanges = !whole_ && buffer != nullptr && buffer == painted_ &&
+                                 (event->region() - squares_.Region()).isEmpty();
+        if (onlyChanges) {
+            DrawChanges(*buffer);
+        } else {
+            DrawWhole(painter, buffer);
         }
+        drawn_ = diamonds_;
+        drawnGeneration_ = pictures_.Generation();
+        painted_ = buffer;
+        whole_ = false;
+        squares_.Reset(size());
     }
 
   private:
@@ -337,52 +351,82 @@ class DriftView : public QWidget {
         const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
         phase_ += (seconds - lastSeconds_) * DriftPhaseRate(settings_.speed);
         lastSeconds_ = seconds;
-        if (picture_.isNull()) {
+        Compute(diamonds_);
+        if (whole_ || !pictures_.Copied() || drawnGeneration_ != pictures_.Generation() ||
+            drawn_.size() != diamonds_.size()) {
+            // New pictures, or pictures blended onto what is there (on a lattice so fine that
+            // the ground around a diamond would cover its neighbours): all of it again.
+            whole_ = true;
             update();
             return;
         }
-        const int generation = pictures_.Generation();
-        Compute(next_);
-        std::swap(diamonds_, next_);
-        if (!pictures_.Copied()) {
-            // Pictures blended onto what is there, on a lattice so fine that the ground around
-            // a diamond would cover its neighbours.
-            DrawWhole();
-            update();
-            return;
-        }
-        const bool samePictures = generation == pictures_.Generation();
-        squares_.Reset(size());
-        const QRgb ground = kSchemes[settings_.scheme].ground.rgb();
-        std::vector<std::size_t> changed;
+        // Since the last repaint, which frames in between may not have had.
         for (std::size_t i = 0; i < diamonds_.size(); ++i) {
-            const Diamond& was = next_[i];
+            const Diamond& was = drawn_[i];
             const Diamond& is = diamonds_[i];
-            if (samePictures && was.level == is.level && was.at == is.at) {
+            if (was.level == is.level && was.at == is.at) {
                 continue;
             }
-            changed.push_back(i);
             if (was.level >= 0) {
-                pictures_.Erase(picture_, was, ground, !samePictures);
                 squares_.Mark(was.box);
             }
-        }
-        for (const std::size_t i : changed) {
-            const Diamond& is = diamonds_[i];
             if (is.level >= 0) {
-                pictures_.Copy(picture_, is);
                 squares_.Mark(is.box);
             }
         }
         update(squares_.Region());
     }
 
-    void DrawWhole() {
-        picture_ = QImage(size(), QImage::Format_RGB32);
-        picture_.fill(kSchemes[settings_.scheme].ground);
-        QPainter painter(&picture_);
+    // The window's buffer, when the painter writes straight into a picture of 32-bit pixels
+    // at one pixel per pixel and the window's own place: then what was drawn last is still
+    // there, and a frame needs to write only what changed.
+    QImage* BufferOf(QPainter& painter) const {
+        QPaintDevice* device = painter.paintEngine()->paintDevice();
+        if (device == nullptr || device->devType() != QInternal::Image ||
+            !painter.deviceTransform().isIdentity()) {
+            return nullptr;
+        }
+        auto* buffer = static_cast<QImage*>(device);
+        const QImage::Format format = buffer->format();
+        const bool pixels32 = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                              format == QImage::Format_ARGB32_Premultiplied;
+        if (!pixels32 || buffer->devicePixelRatio() != 1.0 || buffer->width() < width() ||
+            buffer->height() < height()) {
+            return nullptr;
+        }
+        return buffer;
+    }
+
+    void DrawChanges(QImage& buffer) const {
+        const QRgb ground = kSchemes[settings_.scheme].ground.rgb();
+        std::vector<std::size_t> changed;
+        for (std::size_t i = 0; i < diamonds_.size(); ++i) {
+            const Diamond& was = drawn_[i];
+            const Diamond& is = diamonds_[i];
+            if (was.level == is.level && was.at == is.at) {
+                continue;
+            }
+            changed.push_back(i);
+            if (was.level >= 0) {
+                pictures_.Erase(buffer, was, ground);
+            }
+        }
+        for (const std::size_t i : changed) {
+            if (diamonds_[i].level >= 0) {
+                pictures_.Copy(buffer, diamonds_[i]);
+            }
+        }
+    }
+
+    void DrawWhole(QPainter& painter, QImage* buffer) const {
+        painter.fillRect(rect(), kSchemes[settings_.scheme].ground);
         for (const Diamond& diamond : diamonds_) {
-            if (diamond.level >= 0) {
+            if (diamond.level < 0) {
+                continue;
+            }
+            if (buffer != nullptr && pictures_.Copied()) {
+                pictures_.Copy(*buffer, diamond);
+            } else {
                 pictures_.Blend(painter, diamond);
             }
         }
@@ -437,10 +481,12 @@ class DriftView : public QWidget {
     QElapsedTimer clock_;
     double phase_ = 0, lastSeconds_ = 0;
     DiamondPictures pictures_;
-    QImage picture_;                 // the frame on screen
-    std::vector<Diamond> diamonds_;  // in it
-    std::vector<Diamond> next_;
-    ChangedSquares squares_;  // the squares the last frame changed
+    std::vector<Diamond> diamonds_;    // of the current frame
+    std::vector<Diamond> drawn_;       // as the window's buffer has them
+    int drawnGeneration_ = 0;          // of the pictures they were drawn with
+    const QImage* painted_ = nullptr;  // the buffer of the last repaint
+    bool whole_ = true;                // the next repaint draws everything
+    ChangedSquares squares_;           // touched by changes since the last repaint
 };
 
 // Full screen over every screen; ends on a key, a click, the wheel or a real mouse move.
