@@ -18,8 +18,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "bench/support/by_turns.h"
 #include "bench/support/cpu_time.h"
 #include "bench/support/private_x_server.h"
 #include "editor/form2.h"
@@ -192,103 +195,117 @@ std::array<std::pair<int, int>, 64> Stroke() {
     return cells;
 }
 
-// CPU time of the program and of the server over batches of moves: an iteration's time is the
-// program's for its batch, the counters are per move.
-class MoveCost {
+// CPU time of the program and of the server over one batch of moves.
+struct TCost {
+    double program = 0;  // nanoseconds
+    double server = 0;
+};
+
+class CostMeter {
   public:
     void Start() {
         program_ = ProgramCpuNanoseconds();
         server_ = ProcessCpuNanoseconds(serverPid);
     }
-    void Stop(benchmark::State& state, int moves) {
-        const double program = static_cast<double>(ProgramCpuNanoseconds() - program_);
-        const double server = static_cast<double>(ProcessCpuNanoseconds(serverPid) - server_);
-        programTotal_ += program;
-        serverTotal_ += server;
-        moves_ += moves;
-        state.SetIterationTime(program / 1e9);
-    }
-    void Report(benchmark::State& state) const {
-        if (moves_ > 0) {
-            state.counters["program_us"] = programTotal_ / moves_ / 1e3;
-            state.counters["xserver_us"] = serverTotal_ / moves_ / 1e3;
-        }
+    TCost Stop() const {
+        return {static_cast<double>(ProgramCpuNanoseconds() - program_),
+                static_cast<double>(ProcessCpuNanoseconds(serverPid) - server_)};
     }
 
   private:
     long long program_ = 0;
     long long server_ = 0;
-    double programTotal_ = 0;
-    double serverTotal_ = 0;
-    long long moves_ = 0;
 };
 
 constexpr int kBatch = 63;
 
-// A stroke of 63 moves, each entering a cell the drag paints (as in the in-process benchmark).
-void BM_XDragOverGridPaintingCells(benchmark::State& state) {
+// A stroke of 63 moves with the button held, each entering a cell the drag paints (as in the
+// in-process benchmark); the press that starts it and the release are not counted.
+bool PaintingStroke(Driver& driver, TCost& cost) {
+    static const auto stroke = Stroke();
+    const auto [c0, r0] = stroke[0];
+    if (!driver.MoveTo({CellX(c0) + 1, CellY(r0)}) || !driver.MoveTo({CellX(c0), CellY(r0)}) ||
+        !driver.Press()) {
+        return false;
+    }
+    CostMeter meter;
+    meter.Start();
+    for (int k = 1; k <= kBatch; ++k) {
+        const auto [c, r] = stroke[static_cast<std::size_t>(k)];
+        if (!driver.MoveTo({CellX(c), CellY(r)})) {
+            return false;
+        }
+    }
+    cost = meter.Stop();
+    return driver.Release();
+}
+
+// 63 moves with the button held between two neighbouring points: within one cell of the grid,
+// or over the sample, which no handler takes.
+bool DragWithin(Driver& driver, QPoint at, TCost& cost) {
+    if (!driver.MoveTo(at) || !driver.Press()) {
+        return false;
+    }
+    CostMeter meter;
+    meter.Start();
+    for (int k = 1; k <= kBatch; ++k) {
+        if (!driver.MoveTo(at + QPoint(k % 2, 0))) {
+            return false;
+        }
+    }
+    cost = meter.Stop();
+    return driver.Release();
+}
+
+// Each iteration moves over the image without a handler, within a cell and painting cells, the
+// one that goes first moving round, so that all three see the same machine. The iteration's
+// time is the program's for the painting batch; the counters are per move, the ratios medians
+// of the ratios within each iteration.
+void BM_XDragMoves(benchmark::State& state) {
     const OpenEditor editor;
     if (!editor.Shown(state)) {
         return;
     }
-    Driver driver(editor.Grid());
-    const auto stroke = Stroke();
-    MoveCost cost;
+    Driver sample(editor.Sample());
+    Driver grid(editor.Grid());
+    enum { kEmpty, kWithinCell, kPainting, kKinds };
+    std::vector<TCost> costs[kKinds];
+    int first = 0;
     for (auto _ : state) {
-        const auto [c0, r0] = stroke[0];
-        if (!driver.MoveTo({CellX(c0) + 1, CellY(r0)}) || !driver.MoveTo({CellX(c0), CellY(r0)}) ||
-            !driver.Press()) {
-            state.SkipWithError("input did not arrive");
-            return;
-        }
-        cost.Start();
-        for (int k = 1; k <= kBatch; ++k) {
-            const auto [c, r] = stroke[static_cast<std::size_t>(k)];
-            if (!driver.MoveTo({CellX(c), CellY(r)})) {
+        TCost round[kKinds];
+        for (int k = 0; k < kKinds; ++k) {
+            const int which = (first + k) % kKinds;
+            const bool arrived = which == kEmpty ? DragWithin(sample, {40, 40}, round[which])
+                                 : which == kWithinCell
+                                     ? DragWithin(grid, {CellX(3), CellY(3)}, round[which])
+                                     : PaintingStroke(grid, round[which]);
+            if (!arrived) {
                 state.SkipWithError("input did not arrive");
                 return;
             }
         }
-        cost.Stop(state, kBatch);
-        driver.Release();
-    }
-    cost.Report(state);
-}
-
-// Moves with the button held between two points of a widget, over the grid within one cell or
-// over the sample, which no handler takes.
-void DragWithin(benchmark::State& state, bool overGrid) {
-    const OpenEditor editor;
-    if (!editor.Shown(state)) {
-        return;
-    }
-    Driver driver(overGrid ? editor.Grid() : editor.Sample());
-    const QPoint at = overGrid ? QPoint(CellX(3), CellY(3)) : QPoint(40, 40);
-    MoveCost cost;
-    for (auto _ : state) {
-        if (!driver.MoveTo(at) || !driver.Press()) {
-            state.SkipWithError("input did not arrive");
-            return;
+        first = (first + 1) % kKinds;
+        for (int k = 0; k < kKinds; ++k) {
+            costs[k].push_back(round[k]);
         }
-        cost.Start();
-        for (int k = 1; k <= kBatch; ++k) {
-            if (!driver.MoveTo(at + QPoint(k % 2, 0))) {
-                state.SkipWithError("input did not arrive");
-                return;
-            }
-        }
-        cost.Stop(state, kBatch);
-        driver.Release();
+        state.SetIterationTime(round[kPainting].program / 1e9);
     }
-    cost.Report(state);
-}
-
-void BM_XDragOverGridNoCellChange(benchmark::State& state) {
-    DragWithin(state, true);
-}
-
-void BM_XDragOverEmptyImage(benchmark::State& state) {
-    DragWithin(state, false);
+    const auto column = [&](int kind, double TCost::*part) {
+        std::vector<double> values;
+        for (const TCost& cost : costs[kind]) {
+            values.push_back(cost.*part / kBatch / 1e3);
+        }
+        return values;
+    };
+    const char* names[kKinds] = {"empty", "cell", "painting"};
+    for (int k = 0; k < kKinds; ++k) {
+        state.counters[std::string(names[k]) + "_us"] = Median(column(k, &TCost::program));
+        state.counters[std::string(names[k]) + "_xserver_us"] = Median(column(k, &TCost::server));
+    }
+    state.counters["painting_empty"] =
+        MedianRatio(column(kPainting, &TCost::program), column(kEmpty, &TCost::program));
+    state.counters["cell_empty"] =
+        MedianRatio(column(kWithinCell, &TCost::program), column(kEmpty, &TCost::program));
 }
 
 }  // namespace
@@ -307,17 +324,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "unexpected message box: %s\n", message.Text.c_str());
         std::exit(1);
     });
-    using Benchmark = void (*)(benchmark::State&);
-    const std::pair<const char*, Benchmark> benchmarks[] = {
-        {"BM_XDragOverEmptyImage", BM_XDragOverEmptyImage},
-        {"BM_XDragOverGridNoCellChange", BM_XDragOverGridNoCellChange},
-        {"BM_XDragOverGridPaintingCells", BM_XDragOverGridPaintingCells}};
-    for (const auto& [name, function] : benchmarks) {
-        benchmark::RegisterBenchmark(name, function)
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond)
-            ->Iterations(40);
-    }
+    benchmark::RegisterBenchmark("BM_XDragMoves", BM_XDragMoves)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(40);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
