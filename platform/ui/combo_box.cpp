@@ -153,13 +153,13 @@ class TComboBoxItems : public TStrings {
   public:
     explicit TComboBoxItems(TComboImpl& impl) : impl_(impl) {}
 
-    int Count() const override { return impl_.Combo()->count(); }
+    int Count() const override { return static_cast<int>(entries_.size()); }
 
     std::string Get(int index) const override {
         if (index < 0 || index >= Count()) {
             throw EStringListError(kListIndexError);
         }
-        return FromQt(impl_.Combo()->itemText(index));
+        return entries_[static_cast<std::size_t>(index)];
     }
 
     int Add(const std::string& text) override {
@@ -170,6 +170,7 @@ class TComboBoxItems : public TStrings {
             ++selected;
         }
         impl_.ChangeEntries([&] { impl_.Combo()->insertItem(at, ToQt(entry)); }, selected);
+        entries_.insert(entries_.begin() + at, entry);
         return at;
     }
 
@@ -201,14 +202,16 @@ class TComboBoxItems : public TStrings {
         struct TRun {
             int at;
             QStringList texts;
+            std::vector<std::size_t> entries;  // indexes into `entries`
         };
         std::vector<TRun> runs;
         for (const std::size_t i : order) {
             const int at = PlaceOf(entries[i]);
             if (runs.empty() || runs.back().at != at) {
-                runs.push_back({at, {}});
+                runs.push_back({at, {}, {}});
             }
             runs.back().texts.append(ToQt(entries[i]));
+            runs.back().entries.push_back(i);
         }
         int selected = impl_.Combo()->currentIndex();
         if (selected >= 0) {
@@ -228,6 +231,22 @@ class TComboBoxItems : public TStrings {
                 }
             },
             selected);
+        // The runs come in the order of their places.
+        std::vector<std::string> merged;
+        merged.reserve(entries_.size() + entries.size());
+        std::size_t present = 0;
+        for (const TRun& run : runs) {
+            for (; present < static_cast<std::size_t>(run.at); ++present) {
+                merged.push_back(std::move(entries_[present]));
+            }
+            for (const std::size_t i : run.entries) {
+                merged.push_back(std::move(entries[i]));
+            }
+        }
+        for (; present < entries_.size(); ++present) {
+            merged.push_back(std::move(entries_[present]));
+        }
+        entries_ = std::move(merged);
     }
 
     void Delete(int index) override {
@@ -241,10 +260,12 @@ class TComboBoxItems : public TStrings {
             --selected;
         }
         impl_.ChangeEntries([&] { impl_.Combo()->removeItem(index); }, selected);
+        entries_.erase(entries_.begin() + index);
     }
 
     void Clear() override {
         impl_.ChangeEntries([&] { impl_.Combo()->clear(); }, -1);
+        entries_.clear();
     }
 
   private:
@@ -269,6 +290,9 @@ class TComboBoxItems : public TStrings {
     }
 
     TComboImpl& impl_;
+    // The entries as they were added, in the box's order: reading them back from Qt cost a
+    // model look-up and a conversion each, and a look-up by name reads them all.
+    std::vector<std::string> entries_;
 };
 
 }  // namespace
