@@ -16,6 +16,21 @@ int TStrings::IndexOf(const std::string& text) const {
     return -1;
 }
 
+std::vector<std::size_t> CollationOrder(const std::vector<std::string>& texts) {
+    std::vector<std::string> keys;
+    keys.reserve(texts.size());
+    for (const std::string& text : texts) {
+        keys.push_back(CollationKey(text));
+    }
+    std::vector<std::size_t> order(texts.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    return order;
+}
+
 void TStrings::AddStrings(const std::vector<std::string>& texts) {
     for (const std::string& text : texts) {
         Add(text);
@@ -99,18 +114,14 @@ void TStringList::Insert(int index, const std::string& text) {
 
 void TStringList::SetSorted(bool sorted) {
     if (sorted && !sorted_) {
-        // Each entry's collation worked out once rather than at every comparison.
-        std::vector<std::pair<std::string, std::string>> keyed;
-        keyed.reserve(items_.size());
-        for (std::string& item : items_) {
-            std::string key = CollationKey(item);
-            keyed.emplace_back(std::move(key), std::move(item));
+        // The entries moved once, into their sorted places.
+        const std::vector<std::size_t> order = CollationOrder(items_);
+        std::vector<std::string> sortedItems;
+        sortedItems.reserve(items_.size());
+        for (const std::size_t i : order) {
+            sortedItems.push_back(std::move(items_[i]));
         }
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (std::size_t i = 0; i < keyed.size(); ++i) {
-            items_[i] = std::move(keyed[i].second);
-        }
+        items_ = std::move(sortedItems);
     }
     sorted_ = sorted;
 }

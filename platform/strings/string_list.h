@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+// The indexes of `texts` in CompareText order, texts that sort equal in the order they came;
+// each text's collation is worked out once.
+std::vector<std::size_t> CollationOrder(const std::vector<std::string>& texts);
+
 // A list of texts that something can be appended to: a string list, or a combo box's entries.
 class TStrings {
 public:

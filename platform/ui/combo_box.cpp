@@ -189,14 +189,7 @@ class TComboBoxItems : public TStrings {
         std::vector<std::size_t> order(entries.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
         if (impl_.Sorted()) {
-            // Stable, so duplicates keep the order they came in.
-            std::vector<std::string> keys;
-            keys.reserve(entries.size());
-            for (const std::string& entry : entries) {
-                keys.push_back(CollationKey(entry));
-            }
-            std::stable_sort(order.begin(), order.end(),
-                             [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+            order = CollationOrder(entries);  // stable: duplicates keep the order they came in
         }
         // Runs of new entries, each to go in before the existing entry `at`.
         struct TRun {
