@@ -3,9 +3,9 @@
 
 #include "desktop/form1.h"
 #include "desktop/parameter_values.h"
+#include "profile/profile_names.h"
 #include "system/file_search.h"
 #include "system/system_parameters.h"
-#include "profile/profile_names.h"
 
 namespace {
 
@@ -14,9 +14,7 @@ void FillFileList(TComboBox& combo, TStringList files) {
     files.Add(kNoneMarker);
     TStrings& items = combo.Items();
     items.Clear();
-    for (int i = 0; i < files.Count(); ++i) {
-        items.Add(files.Get(i));
-    }
+    items.AddStrings(files.Items());
 }
 
 // Queries are made with fWinIni 2 and not checked; a failed one leaves 0.

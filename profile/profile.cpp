@@ -201,9 +201,12 @@ void WriteProfileInteger(const TIniFile& ini, std::string_view section, std::str
 void ReadSectionNames(const TIniFile& ini, std::string_view section, TStrings& list) {
     try {
         const ListedKeys keys(ini, section);
+        std::vector<std::string> names;
+        names.reserve(keys.Names().size());
         for (const ListedKeys::Name& listed : keys.Names()) {
-            list.Add(std::string(listed.name));
+            names.emplace_back(listed.name);
         }
+        list.AddStrings(names);
     } catch (const Exception&) {
         throw;  // the list's own error
     } catch (const std::exception&) {

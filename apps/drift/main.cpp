@@ -13,7 +13,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QSettings>
 #include <QSlider>
@@ -31,6 +34,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
+
+#include "apps/drift/frame_rate.h"
 
 namespace {
 
@@ -89,32 +95,348 @@ QColor Mix(const QColor& a, const QColor& b, double t) {
                             static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
-// The animation, used full screen by the saver and small as the settings' preview.
+// The swell and fade of a diamond come in this many steps, too fine to be seen apart.
+constexpr int kLevels = 64;
+
+// One diamond of a frame: the picture of its swell at the lattice's turn, and where it goes.
+struct Diamond {
+    int level = -1;  // -1: off screen
+    QPoint at;       // where the top-left corner of the pictures' square goes
+    QRect box;       // the pixels its picture covers
+};
+
+// A diamond of half-diagonal `r` at `centre`, turned with the lattice.
+std::array<QPointF, 4> DiamondCorners(QPointF centre, double r, double cosA, double sinA) {
+    const QPointF ax(r * cosA, r * sinA), ay(-r * sinA * 0.8, r * cosA * 0.8);
+    return {centre + ax, centre + ay, centre - ax, centre - ay};
+}
+
+// The pictures of one diamond at every swell, drawn smoothed once for a turn of the lattice and
+// then only copied: a frame has some 600 diamonds, and drawing each anew cost most of a frame.
+// Each picture has the ground blended in, and for each of its rows the run of pixels the
+// diamond touches, so that a copy or an erase touches nothing of a neighbour.
+class DiamondPictures {
+  public:
+    // Pictures for diamonds of up to half a cell, turned by `angle`; kept while the turn
+    // changes them by less than half a pixel at their tips.
+    void Prepare(const Scheme& scheme, double cell, double angle) {
+        const double largest = cell * 0.5 * (0.12 + 0.8 * (kLevels - 0.5) / kLevels);
+        const double step = 0.5 / largest;
+        if (!pictures_.empty() && scheme_ == &scheme && cell == cell_ &&
+            std::abs(angle - angle_) < step) {
+            return;
+        }
+        scheme_ = &scheme;
+        cell_ = cell;
+        angle_ = angle;
+        ++generation_;
+        // Neighbouring tips are this far apart at the largest swell; the smoothed edges take
+        // a pixel on each side and the rounding of places one more.
+        copied_ = cell - 2 * largest >= 3;
+        size_ = static_cast<int>(std::ceil(2 * largest)) + 3;
+        const double cosA = std::cos(angle), sinA = std::sin(angle);
+        const QPointF centre(size_ / 2.0, size_ / 2.0);
+        pictures_.clear();
+        blended_.clear();
+        runs_.clear();
+        places_.clear();
+        for (int level = 0; level < kLevels; ++level) {
+            const double v = (level + 0.5) / kLevels;
+            const double r = cell * 0.5 * (0.12 + 0.8 * v);
+            QImage diamond(size_, size_, QImage::Format_ARGB32_Premultiplied);
+            diamond.fill(Qt::transparent);
+            QPainter painter(&diamond);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            QColor colour = Mix(scheme.low, scheme.high, v);
+            colour.setAlphaF(static_cast<float>(0.35 + 0.65 * v));
+            painter.setBrush(colour);
+            const auto corners = DiamondCorners(centre, r, cosA, sinA);
+            painter.drawPolygon(corners.data(), static_cast<int>(corners.size()));
+            painter.end();
+
+            QImage onGround(size_, size_, QImage::Format_RGB32);
+            onGround.fill(scheme.ground);
+            QPainter(&onGround).drawImage(0, 0, diamond);
+            std::vector<std::pair<int, int>> runs(static_cast<std::size_t>(size_), {0, -1});
+            QRect place;
+            for (int y = 0; y < size_; ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(diamond.constScanLine(y));
+                auto& run = runs[static_cast<std::size_t>(y)];
+                for (int x = 0; x < size_; ++x) {
+                    if (qAlpha(line[x]) != 0) {
+                        run = {run.second < run.first ? x : run.first, x};
+                    }
+                }
+                if (run.first <= run.second) {
+                    place |= QRect(run.first, y, run.second - run.first + 1, 1);
+                }
+            }
+            pictures_.push_back(std::move(onGround));
+            blended_.push_back(diamond.copy(place));
+            runs_.push_back(std::move(runs));
+            places_.push_back(place);
+        }
+    }
+    int Size() const { return size_; }
+    int Generation() const { return generation_; }  // changes whenever the pictures do
+    // Whether diamonds are copied onto the frame and erased from it one by one: not on a
+    // lattice so fine that their smoothed edges meet, where each is blended onto the ground.
+    bool Copied() const { return copied_; }
+    // The pixels of the screen a diamond covers.
+    QRect Box(const Diamond& diamond) const {
+        return places_[static_cast<std::size_t>(diamond.level)].translated(diamond.at);
+    }
+    // Writes the diamond's pixels, the ground blended in.
+    void Copy(QImage& frame, const Diamond& diamond) const {
+        Write(frame, diamond, runs_, nullptr);
+    }
+    // Writes the ground over a diamond drawn with these pictures.
+    void Erase(QImage& frame, const Diamond& diamond, QRgb ground) const {
+        Write(frame, diamond, runs_, &ground);
+    }
+    void Blend(QPainter& painter, const Diamond& diamond) const {
+        painter.drawImage(Box(diamond).topLeft(),
+                          blended_[static_cast<std::size_t>(diamond.level)]);
+    }
+
+  private:
+    using Runs = std::vector<std::vector<std::pair<int, int>>>;  // of each row of each picture
+
+    void Write(QImage& frame, const Diamond& diamond, const Runs& runs, const QRgb* ground) const {
+        const auto level = static_cast<std::size_t>(diamond.level);
+        const QImage& picture = pictures_[level];
+        auto* pixels = reinterpret_cast<QRgb*>(frame.bits());
+        const qsizetype stride = frame.bytesPerLine() / 4;
+        const auto* from = reinterpret_cast<const QRgb*>(picture.constBits());
+        const qsizetype fromStride = picture.bytesPerLine() / 4;
+        for (int y = 0; y < size_; ++y) {
+            const int at = diamond.at.y() + y;
+            const auto [first, last] = runs[level][static_cast<std::size_t>(y)];
+            if (at < 0 || at >= frame.height() || first > last) {
+                continue;
+            }
+            const int left = std::max(first, -diamond.at.x());
+            const int right = std::min(last, frame.width() - 1 - diamond.at.x());
+            if (left > right) {
+                continue;
+            }
+            QRgb* to = pixels + at * stride + diamond.at.x();
+            if (ground != nullptr) {
+                std::fill(to + left, to + right + 1, *ground);
+            } else {
+                const QRgb* row = from + y * fromStride;
+                std::copy(row + left, row + right + 1, to + left);
+            }
+        }
+    }
+    const Scheme* scheme_ = nullptr;
+    double cell_ = 0;
+    double angle_ = 0;
+    int size_ = 0;
+    int generation_ = 0;
+    bool copied_ = false;
+    std::vector<QImage> pictures_;  // on the ground, the whole square
+    std::vector<QImage> blended_;   // without, cut to the diamond's place
+    Runs runs_;                     // the first and last pixel the diamond touches in each row
+    std::vector<QRect> places_;     // in the square
+};
+
+// The screen in squares; a frame repaints the squares its diamonds and the last frame's touch.
+class ChangedSquares {
+  public:
+    static constexpr int kSide = 64;
+    void Reset(const QSize& area) {
+        area_ = QRect(QPoint(0, 0), area);
+        columns_ = (area.width() + kSide - 1) / kSide;
+        rows_ = (area.height() + kSide - 1) / kSide;
+        marked_.assign(static_cast<std::size_t>(columns_ * rows_), false);
+    }
+    void Mark(const QRect& box) {
+        const int left = std::max(box.left() / kSide, 0);
+        const int right = std::min(box.right() / kSide, columns_ - 1);
+        const int top = std::max(box.top() / kSide, 0);
+        const int bottom = std::min(box.bottom() / kSide, rows_ - 1);
+        for (int row = top; row <= bottom; ++row) {
+            for (int column = left; column <= right; ++column) {
+                marked_[static_cast<std::size_t>(row * columns_ + column)] = true;
+            }
+        }
+    }
+    // The marked squares as few rectangles: one for each run of neighbours in a row.
+    QRegion Region() const {
+        QRegion region;
+        for (int row = 0; row < rows_; ++row) {
+            for (int column = 0; column < columns_;) {
+                if (!marked_[static_cast<std::size_t>(row * columns_ + column)]) {
+                    ++column;
+                    continue;
+                }
+                const int first = column;
+                while (column < columns_ &&
+                       marked_[static_cast<std::size_t>(row * columns_ + column)]) {
+                    ++column;
+                }
+                region +=
+                    QRect(first * kSide, row * kSide, (column - first) * kSide, kSide) & area_;
+            }
+        }
+        return region;
+    }
+
+  private:
+    QRect area_;
+    int columns_ = 0;
+    int rows_ = 0;
+    std::vector<bool> marked_;
+};
+
+// The animation, used full screen by the saver and small as the settings' preview. A frame
+// comes as often as the motion needs to look smooth, and redraws only the diamonds that
+// changed, straight in the window's buffer: the ground where each was, then each anew.
 class DriftView : public QWidget {
   public:
     explicit DriftView(DriftSettings settings, QWidget* parent = nullptr)
         : QWidget(parent), settings_(settings) {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        connect(&frames_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-        frames_.start(33);
+        connect(&frames_, &QTimer::timeout, this, [this] { NextFrame(); });
+        frames_.start(FrameInterval());
         clock_.start();
     }
-    void SetSettings(DriftSettings settings) { settings_ = settings; }
+    void SetSettings(DriftSettings settings) {
+        const bool newColours = settings.scheme != settings_.scheme;
+        settings_ = settings;
+        frames_.setInterval(FrameInterval());
+        if (newColours) {
+            Compute(diamonds_);
+            whole_ = true;
+            update();
+        }
+    }
 
   protected:
-    void paintEvent(QPaintEvent*) override {
-        // Time advances with the speed setting; the whole picture is a function of it.
+    void resizeEvent(QResizeEvent*) override {
+        diamonds_.clear();
+        whole_ = true;
+        frames_.setInterval(FrameInterval());
+        update();
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        if (diamonds_.empty()) {
+            Compute(diamonds_);
+        }
+        QPainter painter(this);
+        QImage* buffer = BufferOf(painter);
+        // Anything beyond the changed squares (a first showing, an expose) is drawn whole.
+        const bool onlyChanges = !whole_ && buffer != nullptr && buffer == painted_ &&
+                                 (event->region() - squares_.Region()).isEmpty();
+        if (onlyChanges) {
+            DrawChanges(*buffer);
+        } else {
+            DrawWhole(painter, buffer);
+        }
+        drawn_ = diamonds_;
+        drawnGeneration_ = pictures_.Generation();
+        painted_ = buffer;
+        whole_ = false;
+        squares_.Reset(size());
+    }
+
+  private:
+    int FrameInterval() const { return DriftFrameInterval(width(), height(), settings_.speed); }
+
+    // Time advances with the speed setting; the whole picture is a function of it.
+    void NextFrame() {
         const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
-        phase_ += (seconds - lastSeconds_) * (0.1 + 0.09 * settings_.speed);
+        phase_ += (seconds - lastSeconds_) * DriftPhaseRate(settings_.speed);
         lastSeconds_ = seconds;
+        Compute(diamonds_);
+        if (whole_ || !pictures_.Copied() || drawnGeneration_ != pictures_.Generation() ||
+            drawn_.size() != diamonds_.size()) {
+            // New pictures, or pictures blended onto what is there (on a lattice so fine that
+            // the ground around a diamond would cover its neighbours): all of it again.
+            whole_ = true;
+            update();
+            return;
+        }
+        // Since the last repaint, which frames in between may not have had.
+        for (std::size_t i = 0; i < diamonds_.size(); ++i) {
+            const Diamond& was = drawn_[i];
+            const Diamond& is = diamonds_[i];
+            if (was.level == is.level && was.at == is.at) {
+                continue;
+            }
+            if (was.level >= 0) {
+                squares_.Mark(was.box);
+            }
+            if (is.level >= 0) {
+                squares_.Mark(is.box);
+            }
+        }
+        update(squares_.Region());
+    }
+
+    // The window's buffer, when the painter writes straight into a picture of 32-bit pixels
+    // at one pixel per pixel and the window's own place: then what was drawn last is still
+    // there, and a frame needs to write only what changed.
+    QImage* BufferOf(QPainter& painter) const {
+        QPaintDevice* device = painter.paintEngine()->paintDevice();
+        if (device == nullptr || device->devType() != QInternal::Image ||
+            !painter.deviceTransform().isIdentity()) {
+            return nullptr;
+        }
+        auto* buffer = static_cast<QImage*>(device);
+        const QImage::Format format = buffer->format();
+        const bool pixels32 = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                              format == QImage::Format_ARGB32_Premultiplied;
+        if (!pixels32 || buffer->devicePixelRatio() != 1.0 || buffer->width() < width() ||
+            buffer->height() < height()) {
+            return nullptr;
+        }
+        return buffer;
+    }
+
+    void DrawChanges(QImage& buffer) const {
+        const QRgb ground = kSchemes[settings_.scheme].ground.rgb();
+        std::vector<std::size_t> changed;
+        for (std::size_t i = 0; i < diamonds_.size(); ++i) {
+            const Diamond& was = drawn_[i];
+            const Diamond& is = diamonds_[i];
+            if (was.level == is.level && was.at == is.at) {
+                continue;
+            }
+            changed.push_back(i);
+            if (was.level >= 0) {
+                pictures_.Erase(buffer, was, ground);
+            }
+        }
+        for (const std::size_t i : changed) {
+            if (diamonds_[i].level >= 0) {
+                pictures_.Copy(buffer, diamonds_[i]);
+            }
+        }
+    }
+
+    void DrawWhole(QPainter& painter, QImage* buffer) const {
+        painter.fillRect(rect(), kSchemes[settings_.scheme].ground);
+        for (const Diamond& diamond : diamonds_) {
+            if (diamond.level < 0) {
+                continue;
+            }
+            if (buffer != nullptr && pictures_.Copied()) {
+                pictures_.Copy(*buffer, diamond);
+            } else {
+                pictures_.Blend(painter, diamond);
+            }
+        }
+    }
+
+    // The diamonds of the lattice at the current phase, one place for each lattice point
+    // whether or not it is on screen, so that a diamond is found in the same place next frame.
+    void Compute(std::vector<Diamond>& diamonds) {
         const double t = phase_;
         const Scheme& scheme = kSchemes[settings_.scheme];
-
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillRect(rect(), scheme.ground);
-        painter.setPen(Qt::NoPen);
-
         const double w = width(), h = height();
         const double cell = std::max(10.0, std::min(w, h) / 16.0);
         const double wave = cell * 1.4;
@@ -127,10 +449,14 @@ class DriftView : public QWidget {
         const double cosA = std::cos(angle), sinA = std::sin(angle);
         const double rowStep = cell * 0.866;
         const int reach = static_cast<int>(std::hypot(w, h) / 2 / rowStep) + 2;
+        pictures_.Prepare(scheme, cell, angle);
+        const double half = pictures_.Size() / 2.0;
 
+        diamonds.assign(static_cast<std::size_t>((2 * reach + 1) * (2 * reach + 1)), Diamond{});
+        std::size_t index = 0;
         for (int row = -reach; row <= reach; ++row) {
             const double shift = (row & 1) ? cell / 2 : 0.0;
-            for (int col = -reach; col <= reach; ++col) {
+            for (int col = -reach; col <= reach; ++col, ++index) {
                 const double lx = col * cell + shift, ly = row * rowStep;
                 const QPointF at(centre.x() + lx * cosA - ly * sinA,
                                  centre.y() + lx * sinA + ly * cosA);
@@ -141,23 +467,26 @@ class DriftView : public QWidget {
                 const double d2 = std::hypot(at.x() - focus2.x(), at.y() - focus2.y());
                 const double v = 0.5 + 0.25 * (std::sin(d1 / wave - t * 2.0) +
                                                std::sin(d2 / (wave * 1.3) - t * 1.6));
-                const double r = cell * 0.5 * (0.12 + 0.8 * v);
-                // A diamond turned with the lattice.
-                const QPointF ax(r * cosA, r * sinA), ay(-r * sinA * 0.8, r * cosA * 0.8);
-                const std::array<QPointF, 4> corners{at + ax, at + ay, at - ax, at - ay};
-                QColor colour = Mix(scheme.low, scheme.high, v);
-                colour.setAlphaF(static_cast<float>(0.35 + 0.65 * v));
-                painter.setBrush(colour);
-                painter.drawPolygon(corners.data(), static_cast<int>(corners.size()));
+                Diamond& diamond = diamonds[index];
+                diamond.level = std::clamp(static_cast<int>(v * kLevels), 0, kLevels - 1);
+                diamond.at = QPoint(static_cast<int>(std::lround(at.x() - half)),
+                                    static_cast<int>(std::lround(at.y() - half)));
+                diamond.box = pictures_.Box(diamond);
             }
         }
     }
 
-  private:
     DriftSettings settings_;
     QTimer frames_;
     QElapsedTimer clock_;
     double phase_ = 0, lastSeconds_ = 0;
+    DiamondPictures pictures_;
+    std::vector<Diamond> diamonds_;    // of the current frame
+    std::vector<Diamond> drawn_;       // as the window's buffer has them
+    int drawnGeneration_ = 0;          // of the pictures they were drawn with
+    const QImage* painted_ = nullptr;  // the buffer of the last repaint
+    bool whole_ = true;                // the next repaint draws everything
+    ChangedSquares squares_;           // touched by changes since the last repaint
 };
 
 // Full screen over every screen; ends on a key, a click, the wheel or a real mouse move.

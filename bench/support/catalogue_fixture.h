@@ -1,18 +1,30 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_windows_dir.h"
 
 // A Windows directory whose control.ini holds a catalogue of `patterns` entries after the
 // "(None)" line, in name order as a shipped catalogue has them, and whose win.ini names the
 // value of the last entry as the desktop pattern, so that the name lookup goes through all.
+// Shuffled, the entries come in an order of their own, the same in every run.
 class CatalogueFixture {
   public:
-    explicit CatalogueFixture(int patterns) {
+    enum class TOrder { ByName, Shuffled };
+    explicit CatalogueFixture(int patterns, TOrder order = TOrder::ByName) {
+        std::vector<int> entries(static_cast<std::size_t>(std::max(patterns, 0)));
+        std::iota(entries.begin(), entries.end(), 0);
+        if (order == TOrder::Shuffled) {
+            std::mt19937 random(20261222);
+            std::shuffle(entries.begin(), entries.end(), random);
+        }
         std::string catalogue = "[Patterns]\r\n(None)=(None)\r\n";
-        for (int i = 0; i < patterns; ++i) {
+        for (const int i : entries) {
             catalogue += Name(i) + "=" + Value(i) + "\r\n";
         }
         dir_.Write("control.ini", catalogue);

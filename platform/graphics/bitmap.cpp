@@ -2,6 +2,17 @@
 
 #include "platform/graphics/graphics.h"
 
+TRect TRect::United(const TRect& other) const {
+    if (Empty()) {
+        return other;
+    }
+    if (other.Empty()) {
+        return *this;
+    }
+    return {std::min(Left, other.Left), std::min(Top, other.Top), std::max(Right, other.Right),
+            std::max(Bottom, other.Bottom)};
+}
+
 TBitmap::TBitmap() = default;
 
 TBitmap::TBitmap(int width, int height) {
@@ -35,7 +46,7 @@ void TBitmap::Resize(int width, int height) {
     pixels_ = std::move(pixels);
     width_ = width;
     height_ = height;
-    Touch();
+    Touch({0, 0, width, height});
 }
 
 TColor TBitmap::Pixel(int x, int y) const {
@@ -49,8 +60,14 @@ void TBitmap::SetPixel(int x, int y, TColor color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
-    pixels_[static_cast<std::size_t>(y) * width_ + x] = ColorToRGB(color);
-    Touch();
+    TColor& pixel = pixels_[static_cast<std::size_t>(y) * width_ + x];
+    const TColor rgb = ColorToRGB(color);
+    if (pixel == rgb) {
+        Touch({});
+        return;
+    }
+    pixel = rgb;
+    Touch({x, y, x + 1, y + 1});
 }
 
 TCanvas& TBitmap::Canvas() {

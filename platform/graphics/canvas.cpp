@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/graphics/graphics.h"
@@ -25,14 +26,25 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (fromX > toX || fromY > toY) {
         return;
     }
+    TRect changed;
     for (int y = fromY; y <= toY; ++y) {
         TColor* row = target_.Row(y);
+        int first = -1;
+        int last = -1;
         for (int x = fromX; x <= toX; ++x) {
             const bool outline = x == x1 || x == right || y == y1 || y == bottom;
-            row[x] = outline ? pen : brush;
+            const TColor colour = outline ? pen : brush;
+            if (row[x] != colour) {
+                row[x] = colour;
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        if (first >= 0) {
+            changed = changed.United({first, y, last + 1, y + 1});
         }
     }
-    target_.Touch();
+    target_.Touch(changed);
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
@@ -47,9 +59,24 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
     if (fromX >= toX || fromY >= toY) {
         return;
     }
+    // Only what differs is written and reported: the sample's tiles are drawn again on every
+    // mouse move, and most moves change none of their pixels.
+    TRect changed;
     for (int sy = fromY; sy < toY; ++sy) {
         const TColor* from = source.Pixels().data() + static_cast<std::size_t>(sy) * source.Width();
-        std::copy(from + fromX, from + toX, target_.Row(y + sy) + x + fromX);
+        TColor* to = target_.Row(y + sy) + x;
+        if (std::memcmp(from + fromX, to + fromX,
+                        static_cast<std::size_t>(toX - fromX) * sizeof(TColor)) == 0) {
+            continue;
+        }
+        const TColor* first = std::mismatch(from + fromX, from + toX, to + fromX).first;
+        int last = toX;
+        while (from[last - 1] == to[last - 1]) {
+            --last;
+        }
+        const int left = static_cast<int>(first - from);
+        std::copy(from + left, from + last, to + left);
+        changed = changed.United({x + left, y + sy, x + last, y + sy + 1});
     }
-    target_.Touch();
+    target_.Touch(changed);
 }

@@ -29,6 +29,17 @@ TColor ColorToRGB(TColor color);
 
 class TCanvas;
 
+// The pixels Left..Right-1 by Top..Bottom-1.
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    bool Empty() const { return Left >= Right || Top >= Bottom; }
+    // The smallest rectangle holding both.
+    TRect United(const TRect& other) const;
+};
+
 // A raster of RGB pixels. Width and height may be set one after the other; new pixels are white.
 class TBitmap {
   public:
@@ -49,18 +60,21 @@ class TBitmap {
 
     TCanvas& Canvas();
 
-    // Counts changes, so a view can tell that it must repaint.
+    // Counts drawings and changes of size, whether or not they changed a pixel.
     std::uint64_t Revision() const { return revision_; }
-    void Touch() {
-        ++revision_;
-        if (OnChange) {
-            OnChange();
-        }
-    }
-    // Runs after every change of the pixels or the size: the image showing it repaints.
-    std::function<void()> OnChange;
+    // Runs after every drawing and change of size with the pixels whose colour it changed
+    // (all of them for a new size, none when a drawing repeated what was there): the image
+    // showing the bitmap repaints just those.
+    std::function<void(const TRect& changed)> OnChange;
 
   private:
+    void Touch(const TRect& changed) {
+        ++revision_;
+        if (OnChange) {
+            OnChange(changed);
+        }
+    }
+
     // The canvas writes whole runs of pixels and reports one change per drawing, not one per
     // pixel: the sample's 228 tiles are drawn on every mouse move.
     friend class TCanvas;

@@ -16,6 +16,27 @@ int TStrings::IndexOf(const std::string& text) const {
     return -1;
 }
 
+std::vector<std::size_t> CollationOrder(const std::vector<std::string>& texts) {
+    std::vector<std::string> keys;
+    keys.reserve(texts.size());
+    for (const std::string& text : texts) {
+        keys.push_back(CollationKey(text));
+    }
+    std::vector<std::size_t> order(texts.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    return order;
+}
+
+void TStrings::AddStrings(const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) {
+        Add(text);
+    }
+}
+
 namespace {
 
 bool CollatesBefore(const std::string& a, const std::string& b) {
@@ -93,7 +114,14 @@ void TStringList::Insert(int index, const std::string& text) {
 
 void TStringList::SetSorted(bool sorted) {
     if (sorted && !sorted_) {
-        std::stable_sort(items_.begin(), items_.end(), CollatesBefore);
+        // The entries moved once, into their sorted places.
+        const std::vector<std::size_t> order = CollationOrder(items_);
+        std::vector<std::string> sortedItems;
+        sortedItems.reserve(items_.size());
+        for (const std::size_t i : order) {
+            sortedItems.push_back(std::move(items_[i]));
+        }
+        items_ = std::move(sortedItems);
     }
     sorted_ = sorted;
 }

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+// The indexes of `texts` in CompareText order, texts that sort equal in the order they came;
+// each text's collation is worked out once.
+std::vector<std::size_t> CollationOrder(const std::vector<std::string>& texts);
+
 // A list of texts that something can be appended to: a string list, or a combo box's entries.
 class TStrings {
 public:
@@ -12,6 +16,8 @@ public:
     virtual int Add(const std::string& text) = 0;  // the index the text landed at
     virtual void Delete(int index) = 0;
     virtual void Clear() = 0;
+    // Adds the texts as Add would one after the other; a list that can do it in one step does.
+    virtual void AddStrings(const std::vector<std::string>& texts);
     // First entry equal to `text`, the letters a to z compared without regard to case; -1 if none.
     virtual int IndexOf(const std::string& text) const;
 

@@ -28,6 +28,24 @@ int CollationRank(unsigned char c) {
     return c;
 }
 
+// Each byte's collation rank as one byte, in the same order: there are fewer than 256 ranks.
+struct TRankBytes {
+    unsigned char of[256] = {};
+    TRankBytes() {
+        int next = 0;
+        for (int rank = 0; rank < 0x400; ++rank) {
+            bool used = false;
+            for (int c = 0; c < 256; ++c) {
+                if (CollationRank(static_cast<unsigned char>(c)) == rank) {
+                    of[c] = static_cast<unsigned char>(next);
+                    used = true;
+                }
+            }
+            next += used ? 1 : 0;
+        }
+    }
+};
+
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -73,6 +91,15 @@ int CompareText(std::string_view a, std::string_view b) {
         return 0;
     }
     return a.size() < b.size() ? -1 : 1;
+}
+
+std::string CollationKey(std::string_view text) {
+    static const TRankBytes ranks;
+    std::string key(text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        key[i] = static_cast<char>(ranks.of[static_cast<unsigned char>(text[i])]);
+    }
+    return key;
 }
 
 std::optional<std::int32_t> TryStrToInt(std::string_view text) {

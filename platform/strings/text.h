@@ -19,6 +19,10 @@ bool SameText(std::string_view a, std::string_view b);
 // Returns 0 exactly when SameText holds, so sorted look-up and SameText agree.
 int CompareText(std::string_view a, std::string_view b);
 
+// A text whose plain byte order (std::string's <) is CompareText's order of the original, for
+// sorting many texts with each one's ranks worked out once.
+std::string CollationKey(std::string_view text);
+
 // The standard text-to-integer conversion: leading blanks, an optional sign, then decimal digits
 // or "$" and up to eight hexadecimal digits, running to the end of the text.
 std::optional<std::int32_t> TryStrToInt(std::string_view text);

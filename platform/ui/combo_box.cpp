@@ -4,7 +4,10 @@
 #include <QListView>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 #include "platform/strings/exceptions.h"
 #include "platform/strings/text.h"
@@ -115,13 +118,12 @@ class TComboImpl : public TControlImpl {
         }
     }
 
-    // An entry's bytes, kept beside the text it shows.
-    std::string ItemBytes(int index) const {
-        const QByteArray bytes = Combo()->itemData(index).toByteArray();
-        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    }
-    void InsertItem(int index, const std::string& bytes) {
-        Combo()->insertItem(index, ToQt(bytes), QByteArray(bytes.data(), qsizetype(bytes.size())));
+    // The entries' bytes, in the box's order, kept beside the texts Qt shows: reading them
+    // back from Qt would cost a model look-up and a conversion each, and could not give back
+    // bytes that are not UTF-8.
+    std::vector<std::string>& Entries() { return entries_; }
+    const std::string& ItemBytes(int index) const {
+        return entries_[static_cast<std::size_t>(index)];
     }
 
     // The field's text as bytes: those it was given while it still shows them (set by the
@@ -162,6 +164,7 @@ class TComboImpl : public TControlImpl {
     bool userEditing_ = false;
     QString shownText_;
     std::string shownBytes_;
+    std::vector<std::string> entries_;
 };
 
 TComboImpl& ComboImpl(const TComboBox& combo) {
@@ -173,7 +176,7 @@ class TComboBoxItems : public TStrings {
   public:
     explicit TComboBoxItems(TComboImpl& impl) : impl_(impl) {}
 
-    int Count() const override { return impl_.Combo()->count(); }
+    int Count() const override { return static_cast<int>(impl_.Entries().size()); }
 
     std::string Get(int index) const override {
         if (index < 0 || index >= Count()) {
@@ -184,29 +187,83 @@ class TComboBoxItems : public TStrings {
 
     int Add(const std::string& text) override {
         const std::string entry = CutText(text);
-        int at = Count();
-        if (impl_.Sorted()) {
-            // After the entries that sort equal, so duplicates keep the order they came in. The
-            // entries are in order, so halving finds the place: a catalogue of thousands of
-            // names is listed in time proportional to its size, not to its square.
-            int low = 0;
-            int high = at;
-            while (low < high) {
-                const int middle = low + (high - low) / 2;
-                if (CompareText(Get(middle), entry) <= 0) {
-                    low = middle + 1;
-                } else {
-                    high = middle;
-                }
-            }
-            at = low;
-        }
+        const int at = PlaceOf(entry);
         int selected = impl_.Combo()->currentIndex();
         if (selected >= at) {
             ++selected;
         }
-        impl_.ChangeEntries([&] { impl_.InsertItem(at, entry); }, selected);
+        impl_.ChangeEntries([&] { impl_.Combo()->insertItem(at, ToQt(entry)); }, selected);
+        impl_.Entries().insert(impl_.Entries().begin() + at, entry);
         return at;
+    }
+
+    // The same entries in the same places as adding them one by one, but sorted once and put
+    // in with one insertion per run of neighbours: Qt changes the shown text on every
+    // insertion, and the text, caret and selection are put back once instead of per entry.
+    void AddStrings(const std::vector<std::string>& texts) override {
+        if (texts.empty()) {
+            return;
+        }
+        std::vector<std::string> entries;
+        entries.reserve(texts.size());
+        for (const std::string& text : texts) {
+            entries.push_back(CutText(text));
+        }
+        std::vector<std::size_t> order(entries.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        if (impl_.Sorted()) {
+            order = CollationOrder(entries);  // stable: duplicates keep the order they came in
+        }
+        // Runs of new entries, each to go in before the existing entry `at`.
+        struct TRun {
+            int at;
+            QStringList texts;
+            std::vector<std::size_t> entries;  // indexes into `entries`
+        };
+        std::vector<TRun> runs;
+        for (const std::size_t i : order) {
+            const int at = PlaceOf(entries[i]);
+            if (runs.empty() || runs.back().at != at) {
+                runs.push_back({at, {}, {}});
+            }
+            runs.back().texts.append(ToQt(entries[i]));
+            runs.back().entries.push_back(i);
+        }
+        int selected = impl_.Combo()->currentIndex();
+        if (selected >= 0) {
+            int before = 0;
+            for (const TRun& run : runs) {
+                if (run.at <= selected) {
+                    before += static_cast<int>(run.texts.size());
+                }
+            }
+            selected += before;
+        }
+        impl_.ChangeEntries(
+            [&] {
+                // From the last run back, so the places of the earlier runs still hold.
+                for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+                    impl_.Combo()->insertItems(run->at, run->texts);
+                }
+            },
+            selected);
+        // The runs come in the order of their places.
+        std::vector<std::string>& kept = impl_.Entries();
+        std::vector<std::string> merged;
+        merged.reserve(kept.size() + entries.size());
+        std::size_t present = 0;
+        for (const TRun& run : runs) {
+            for (; present < static_cast<std::size_t>(run.at); ++present) {
+                merged.push_back(std::move(kept[present]));
+            }
+            for (const std::size_t i : run.entries) {
+                merged.push_back(std::move(entries[i]));
+            }
+        }
+        for (; present < kept.size(); ++present) {
+            merged.push_back(std::move(kept[present]));
+        }
+        kept = std::move(merged);
     }
 
     void Delete(int index) override {
@@ -220,13 +277,35 @@ class TComboBoxItems : public TStrings {
             --selected;
         }
         impl_.ChangeEntries([&] { impl_.Combo()->removeItem(index); }, selected);
+        impl_.Entries().erase(impl_.Entries().begin() + index);
     }
 
     void Clear() override {
         impl_.ChangeEntries([&] { impl_.Combo()->clear(); }, -1);
+        impl_.Entries().clear();
     }
 
   private:
+    // Where an entry goes among the present ones: at the end when unsorted; when sorted after
+    // the entries that sort equal, so duplicates keep the order they came in. The entries are
+    // in order, so halving finds the place.
+    int PlaceOf(const std::string& entry) const {
+        int high = Count();
+        if (!impl_.Sorted()) {
+            return high;
+        }
+        int low = 0;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (CompareText(Get(middle), entry) <= 0) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        return low;
+    }
+
     TComboImpl& impl_;
 };
 

@@ -59,31 +59,57 @@ QRgb RgbOf(TColor c) {
     return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-// The picture at the screen's resolution, each screen pixel taking the colour of the picture
-// pixel it lies in: no smoothing, so cell edges stay sharp at any scale, and on a screen of
-// twice the density every picture pixel is a 2 x 2 block.
-QImage ScreenImage(const TBitmap& picture, qreal scale) {
+// Brings the screen pixels of `area` (in screen pixels, inside `shown`) up to date with the
+// picture, each screen pixel taking the colour of the picture pixel it lies in: no smoothing,
+// so cell edges stay sharp at any scale, and on a screen of twice the density every picture
+// pixel is a 2 x 2 block.
+void ConvertArea(const TBitmap& picture, qreal scale, QImage& shown, const QRect& area) {
     const int width = picture.Width();
     const int height = picture.Height();
-    const int shownWidth = static_cast<int>(std::ceil(width * scale));
-    const int shownHeight = static_cast<int>(std::ceil(height * scale));
-    std::vector<int> column(static_cast<std::size_t>(shownWidth));
-    for (int x = 0; x < shownWidth; ++x) {
-        column[static_cast<std::size_t>(x)] =
-            std::min(width - 1, static_cast<int>((x + 0.5) / scale));
-    }
-    QImage shown(shownWidth, shownHeight, QImage::Format_RGB32);
     const std::vector<TColor>& pixels = picture.Pixels();
-    for (int y = 0; y < shownHeight; ++y) {
+    if (scale == 1.0) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const TColor* source = pixels.data() + static_cast<std::size_t>(y) * width;
+            auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
+            for (int x = area.left(); x <= area.right(); ++x) {
+                line[x] = RgbOf(source[x]);
+            }
+        }
+        return;
+    }
+    std::vector<int> column(static_cast<std::size_t>(area.width()));
+    for (int x = 0; x < area.width(); ++x) {
+        column[static_cast<std::size_t>(x)] =
+            std::min(width - 1, static_cast<int>((area.left() + x + 0.5) / scale));
+    }
+    for (int y = area.top(); y <= area.bottom(); ++y) {
         const int row = std::min(height - 1, static_cast<int>((y + 0.5) / scale));
         const TColor* source = pixels.data() + static_cast<std::size_t>(row) * width;
-        auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
-        for (int x = 0; x < shownWidth; ++x) {
+        auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y)) + area.left();
+        for (int x = 0; x < area.width(); ++x) {
             line[x] = RgbOf(source[column[static_cast<std::size_t>(x)]]);
         }
     }
-    shown.setDevicePixelRatio(scale);
-    return shown;
+}
+
+// The screen pixels that show the picture pixels of `changed`, with one pixel to spare on
+// each side for the rounding of a scale other than 1.
+QRect ScreenAreaOf(const TRect& changed, qreal scale, const QImage& shown) {
+    const int spare = scale == 1.0 ? 0 : 1;
+    const int left = static_cast<int>(std::floor(changed.Left * scale)) - spare;
+    const int top = static_cast<int>(std::floor(changed.Top * scale)) - spare;
+    const int right = static_cast<int>(std::ceil(changed.Right * scale)) + spare;
+    const int bottom = static_cast<int>(std::ceil(changed.Bottom * scale)) + spare;
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & shown.rect();
+}
+
+QRect WidgetRectOf(const TRect& r) {
+    return {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
+}
+
+bool Contains(const TRect& outer, const TRect& inner) {
+    return !outer.Empty() && outer.Left <= inner.Left && outer.Top <= inner.Top &&
+           inner.Right <= outer.Right && inner.Bottom <= outer.Bottom;
 }
 
 }  // namespace
@@ -93,25 +119,82 @@ TImageView::TImageView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
-void TImageView::PictureChanged() {
-    if (!repaintPending_ || !isVisible()) {
-        repaintPending_ = true;
+void TImageView::PictureChanged(const TRect& changed) {
+    if (image_ == nullptr) {
+        return;
+    }
+    const TBitmap& picture = image_->Picture();
+    if (picture.Width() != shownWidth_ || picture.Height() != shownHeight_) {
+        shown_ = QImage();  // made again at the new size
+        requested_ = {};
         update();
+        return;
+    }
+    if (changed.Empty()) {
+        return;
+    }
+    MarkStale(changed);
+    // One request covers the drawings inside what was asked for already: the sample's tiles
+    // are 228 drawings.
+    if (!Contains(requested_, changed)) {
+        requested_ = requested_.United(changed);
+        update(WidgetRectOf(requested_));
     }
 }
 
+// Changes to the same rows join one band: the sample's 228 tiles change one pixel each, in 19
+// rows, and converting those rows is a seventh of converting the sample.
+void TImageView::MarkStale(const TRect& changed) {
+    constexpr std::size_t kMostBands = 32;
+    for (TRect& band : stale_) {
+        if (band.Top == changed.Top && band.Bottom == changed.Bottom) {
+            band = band.United(changed);
+            return;
+        }
+    }
+    if (stale_.size() < kMostBands) {
+        stale_.push_back(changed);
+        return;
+    }
+    TRect all = changed;
+    for (const TRect& band : stale_) {
+        all = all.United(band);
+    }
+    stale_.assign(1, all);
+}
+
+void TImageView::BringShownUpToDate(const TBitmap& picture) {
+    const qreal scale = devicePixelRatioF();
+    if (shown_.isNull() || shown_.devicePixelRatio() != scale || picture.Width() != shownWidth_ ||
+        picture.Height() != shownHeight_) {
+        shownWidth_ = picture.Width();
+        shownHeight_ = picture.Height();
+        shown_ = QImage(static_cast<int>(std::ceil(shownWidth_ * scale)),
+                        static_cast<int>(std::ceil(shownHeight_ * scale)), QImage::Format_RGB32);
+        ConvertArea(picture, scale, shown_, shown_.rect());
+        shown_.setDevicePixelRatio(scale);
+    } else {
+        for (const TRect& band : stale_) {
+            ConvertArea(picture, scale, shown_, ScreenAreaOf(band, scale, shown_));
+        }
+    }
+    stale_.clear();
+}
+
 void TImageView::paintEvent(QPaintEvent*) {
+    requested_ = {};
     if (image_ == nullptr || !image_->HasPicture()) {
         return;
     }
-    repaintPending_ = false;
     const TBitmap& picture = image_->Picture();
     if (picture.Width() == 0 || picture.Height() == 0) {
         return;
     }
+    BringShownUpToDate(picture);
+    // The painter is clipped to what needs repainting; the rest of the window stays.
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QPoint(0, 0), ScreenImage(picture, devicePixelRatioF()));
+    painter.drawImage(QPoint(0, 0), shown_);
 }
 
 void TImageView::mousePressEvent(QMouseEvent* event) {
@@ -157,11 +240,12 @@ TImage::~TImage() {
 TBitmap& TImage::Picture() {
     if (!picture_) {
         picture_ = std::make_unique<TBitmap>(Width(), Height());
-        picture_->OnChange = [view = QPointer<TImageView>(Impl().As<TImageView>())] {
-            if (view != nullptr) {
-                view->PictureChanged();
-            }
-        };
+        picture_->OnChange =
+            [view = QPointer<TImageView>(Impl().As<TImageView>())](const TRect& changed) {
+                if (view != nullptr) {
+                    view->PictureChanged(changed);
+                }
+            };
     }
     return *picture_;
 }

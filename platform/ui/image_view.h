@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
+#include <vector>
+
+#include "platform/graphics/graphics.h"
 
 class TImage;
 
@@ -10,8 +14,9 @@ class TImageView : public QWidget {
   public:
     explicit TImageView(QWidget* parent);
     void SetImage(TImage* image) { image_ = image; }
-    // The picture changed: one repaint follows, however many pixels changed.
-    void PictureChanged();
+    // Pixels of the picture changed colour: only they are converted and repainted, however
+    // many drawings changed them before the repaint.
+    void PictureChanged(const TRect& changed);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -20,6 +25,15 @@ class TImageView : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    void MarkStale(const TRect& changed);
+    void BringShownUpToDate(const TBitmap& picture);
+
     TImage* image_ = nullptr;
-    bool repaintPending_ = false;
+    QImage shown_;  // the picture at the screen's resolution, kept between repaints
+    // Picture pixels changed since shown_ was brought up to date: a few bands, each the
+    // changes within the same rows, or one rectangle around them all.
+    std::vector<TRect> stale_;
+    TRect requested_;     // picture pixels a repaint has been asked for since the last one
+    int shownWidth_ = 0;  // the picture's size when shown_ was made
+    int shownHeight_ = 0;
 };

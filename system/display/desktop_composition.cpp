@@ -52,13 +52,6 @@ std::uint32_t Blend(std::uint32_t below, std::uint32_t above) {
     return result;
 }
 
-struct TRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;  // exclusive
-    int Bottom = 0;
-};
-
 TRect Intersect(const TRect& a, const TRect& b) {
     return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
             std::min(a.Bottom, b.Bottom)};

@@ -1,6 +1,7 @@
 // The raster: rectangles, pixels, bitmap drawing and the system colours, pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,63 @@ TEST_F(CanvasTest, EveryDrawingCountsAsAChange) {
     TBitmap tile(1, 1);
     bitmap.Canvas().Draw(0, 0, tile);
     EXPECT_GT(bitmap.Revision(), afterRectangle);
+}
+
+// What a drawing reports as changed is the smallest rectangle around the pixels whose colour it
+// changed, nothing when it repeated what was there: an image repaints only that.
+TEST_F(CanvasTest, ADrawingReportsThePixelsItChanged) {
+    struct Case {
+        const char* what;
+        std::function<void(TBitmap&)> draw;
+        TRect changed;
+    };
+    TBitmap tile(2, 2);
+    tile.SetPixel(1, 0, kRed);
+    const Case cases[] = {
+        {"a rectangle in the colours there",
+         [](TBitmap& b) {
+             b.Canvas().Pen.Color = clWhite;
+             b.Canvas().Rectangle(0, 0, 4, 4);
+         },
+         {}},
+        {"a rectangle's outline",
+         [](TBitmap& b) { b.Canvas().Rectangle(1, 1, 4, 3); },
+         {1, 1, 4, 3}},
+        // Only its left edge is inside, and the white fill is already there.
+        {"a rectangle clipped at the edges",
+         [](TBitmap& b) { b.Canvas().Rectangle(2, -5, 9, 9); },
+         {2, 0, 3, 4}},
+        {"a pixel in its own colour", [](TBitmap& b) { b.Canvas().SetPixel(1, 1, clWhite); }, {}},
+        {"a pixel", [](TBitmap& b) { b.Canvas().SetPixel(3, 2, kBlue); }, {3, 2, 4, 3}},
+        {"a bitmap differing in one pixel",
+         [&](TBitmap& b) { b.Canvas().Draw(1, 2, tile); },
+         {2, 2, 3, 3}},
+        {"a bitmap clipped at the edges",
+         [&](TBitmap& b) { b.Canvas().Draw(2, 3, tile); },
+         {3, 3, 4, 4}},
+        {"a bitmap with nothing new",
+         [&](TBitmap& b) {
+             b.Canvas().Draw(0, 0, tile);
+             b.Canvas().Draw(0, 0, tile);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBitmap bitmap(4, 4);
+        std::vector<TRect> reported;
+        bitmap.OnChange = [&](const TRect& changed) { reported.push_back(changed); };
+        c.draw(bitmap);
+        ASSERT_FALSE(reported.empty());
+        const TRect& last = reported.back();
+        if (c.changed.Empty()) {
+            EXPECT_TRUE(last.Empty());
+        } else {
+            EXPECT_EQ((std::vector<int>{last.Left, last.Top, last.Right, last.Bottom}),
+                      (std::vector<int>{c.changed.Left, c.changed.Top, c.changed.Right,
+                                        c.changed.Bottom}));
+        }
+    }
 }
 
 }  // namespace

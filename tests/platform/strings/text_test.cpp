@@ -55,6 +55,30 @@ TEST(CompareText, IsZeroExactlyWhenSameTextHolds) {
     }
 }
 
+// Sorting by keys gives CompareText's order: every pair of single bytes, and texts that share
+// a start or differ only in length or letter case.
+TEST(CollationKey, OrdersAsCompareText) {
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (int x = 0; x < 256; ++x) {
+        for (int y = 0; y < 256; ++y) {
+            const std::string a(1, static_cast<char>(x));
+            const std::string b(1, static_cast<char>(y));
+            const std::string ka = CollationKey(a);
+            const std::string kb = CollationKey(b);
+            ASSERT_EQ(sign(ka.compare(kb)), sign(CompareText(a, b))) << x << " / " << y;
+        }
+    }
+    const std::vector<std::string> texts = {"",          "a",          "A",     "ab",     "aB",
+                                            "abc",       "a0",         "a(",    "(None)", "(none)",
+                                            "Pattern 1", "pattern 10", "\xE4" "b", "b"};
+    for (const std::string& a : texts) {
+        for (const std::string& b : texts) {
+            EXPECT_EQ(sign(CollationKey(a).compare(CollationKey(b))), sign(CompareText(a, b)))
+                << a << " / " << b;
+        }
+    }
+}
+
 TEST(TryStrToInt, AcceptsExactlyTheIntegerTexts) {
     struct Case {
         std::string text;

@@ -58,6 +58,59 @@ TEST_F(ComboBoxTest, AnUnsortedComboBoxKeepsTheOrderOfAdding) {
     EXPECT_EQ(EntriesOf(*unsorted.ComboBox1), (Entries{"b", "C", "a"}));
 }
 
+// A list added in one step ends as adding its texts one by one would: the same entries in
+// the same places, the same entry selected, the text untouched and no handler run.
+TEST_F(ComboBoxTest, AddingAListAtOnceEndsAsAddingEachEntry) {
+    const std::string longA = std::string(255, 'a') + "2";
+    const std::string longB = std::string(255, 'a') + "1";
+    struct Case {
+        const char* what;
+        bool sorted;
+        Entries present;
+        int selected;
+        Entries added;
+    };
+    const Case cases[] = {
+        {"into an empty box", true, {}, -1, {"zigzag", "Basket", "BASKET", "(None)", "basket"}},
+        {"around a selected entry",
+         true,
+         {"Gems", "basket", "Weave"},
+         1,
+         {"Basket", "argyle", "GEMS", "zz", "BASKET", "Argyle"}},
+        {"after the last entry", true, {"a", "b"}, 1, {"c", "B"}},
+        {"texts equal once cut", true, {longA}, 0, {longB, "a"}},
+        {"unsorted", false, {"b", "C"}, 0, {"a", "B", "a"}},
+        {"nothing", true, {"a"}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFormDescription description = TTestForm::Description();
+        for (TControlDescription& control : description.Controls) {
+            if (control.Name == "ComboBox1") {
+                control.Sorted = c.sorted;
+            }
+        }
+        TTestForm oneByOne(description);
+        TTestForm atOnce(description);
+        for (TTestForm* form : {&oneByOne, &atOnce}) {
+            for (const std::string& entry : c.present) {
+                form->ComboBox1->Items().Add(entry);
+            }
+            form->ComboBox1->SetItemIndex(c.selected);
+            form->ComboBox1->SetText("typed");
+            form->TakeLog();
+        }
+        for (const std::string& entry : c.added) {
+            oneByOne.ComboBox1->Items().Add(entry);
+        }
+        atOnce.ComboBox1->Items().AddStrings(c.added);
+        EXPECT_EQ(EntriesOf(*atOnce.ComboBox1), EntriesOf(*oneByOne.ComboBox1));
+        EXPECT_EQ(atOnce.ComboBox1->ItemIndex(), oneByOne.ComboBox1->ItemIndex());
+        EXPECT_EQ(atOnce.ComboBox1->Text(), "typed");
+        EXPECT_EQ(atOnce.TakeLog(), Entries{});
+    }
+}
+
 TEST_F(ComboBoxTest, LookUpIgnoresTheCaseOfLettersOnly) {
     Fill({"Basket", "Gems", "\xC4rger"});
     TStrings& items = combo().Items();

@@ -71,6 +71,35 @@ TEST_F(ImageTest, WhatAHandlerDrawsShowsInTheCurrentColours) {
     EXPECT_EQ(form_.Image1->Picture().Pixel(9, 9), 0x00102030);
 }
 
+// Drawings after the first repaint change only what they cover; what shows stays the whole
+// picture, pixel for pixel.
+TEST_F(ImageTest, SmallDrawingsAfterARepaintShowTheWholePicture) {
+    TCanvas& canvas = form_.Image1->Canvas();
+    canvas.Brush.Color = kRed;
+    canvas.Rectangle(0, 0, 80, 60);
+    ui_test::ShownImage(*form_.Image1);
+    canvas.SetPixel(79, 59, clWhite);
+    canvas.Pen.Color = clWhite;
+    canvas.Rectangle(10, 5, 13, 9);
+    ui_test::ShownImage(*form_.Image1);
+    TBitmap tile(2, 2);
+    canvas.Draw(78, 0, tile);
+    canvas.Draw(-1, 58, tile);
+    const ui_test::TShownImage shown = ui_test::ShownImage(*form_.Image1);
+    const TBitmap& picture = form_.Image1->Picture();
+    ASSERT_EQ(shown.Width, static_cast<int>(80 * shown.Scale));
+    int differing = 0;
+    for (int y = 0; y < shown.Height; ++y) {
+        for (int x = 0; x < shown.Width; ++x) {
+            const int px = static_cast<int>((x + 0.5) / shown.Scale);
+            const int py = static_cast<int>((y + 0.5) / shown.Scale);
+            differing += shown.At(x, y) != picture.Pixel(px, py) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(shown.At(0, static_cast<int>(59 * shown.Scale)), clWhite);
+}
+
 TEST_F(ImageTest, TheMouseComesInTheImagesPixels) {
     TImage& image = *form_.Image1;
     ui_test::MouseMove(image, 10, 20);

@@ -1,0 +1,338 @@
+// One mouse move over the editor's grid under a real X server, the moves sent through the
+// server itself (XTest), as a pointer would: the program's CPU time per move and the server's,
+// against moves over an image that no handler takes. The benchmark starts an X server of its
+// own, so that the server's time is the moves' and nothing else's.
+#include <benchmark/benchmark.h>
+#include <time.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/support/by_turns.h"
+#include "bench/support/cpu_time.h"
+#include "bench/support/private_x_server.h"
+#include "editor/form2.h"
+#include "platform/ui/application.h"
+#include "platform/ui/control_impl.h"
+#include "platform/ui/ui_test_driver.h"
+#include "tests/support/temp_windows_dir.h"
+
+namespace {
+
+pid_t serverPid = 0;
+
+long long ProgramCpuNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Counts the mouse events a widget gets, so that a move can be waited for.
+class MouseCounter : public QObject {
+  public:
+    explicit MouseCounter(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
+    ~MouseCounter() override {
+        if (widget_ != nullptr) {
+            widget_->removeEventFilter(this);
+        }
+    }
+    int Count() const { return count_; }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        // A press soon after the last one at the same place comes as a double click.
+        if (type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
+            type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease) {
+            ++count_;
+        }
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> widget_;
+    int count_ = 0;
+};
+
+// Input through the X server on the program's own connection, which also makes sure the
+// server has done everything the program asked of it.
+class ServerInput {
+  public:
+    ServerInput() {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        connection_ = x11 != nullptr ? x11->connection() : nullptr;
+        if (connection_ != nullptr) {
+            root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        }
+    }
+    bool Usable() const { return connection_ != nullptr; }
+    void MoveTo(QPoint at) { Send(XCB_MOTION_NOTIFY, 0, at); }
+    void Press() { Send(XCB_BUTTON_PRESS, 1, {}); }
+    void Release() { Send(XCB_BUTTON_RELEASE, 1, {}); }
+    void Sync() {
+        std::free(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+
+  private:
+    void Send(std::uint8_t type, std::uint8_t detail, QPoint at) {
+        xcb_test_fake_input(connection_, type, detail, XCB_CURRENT_TIME,
+                            type == XCB_MOTION_NOTIFY ? root_ : XCB_NONE,
+                            static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y()),
+                            0);
+        xcb_flush(connection_);
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = XCB_NONE;
+};
+
+// The editor open on a grid that shows a pattern, under the pointer of the private server.
+class OpenEditor {
+  public:
+    OpenEditor() {
+        dir_.Write("control.ini", "[Patterns]\r\nTrellis=129 66 36 24 24 36 66 129\r\n");
+        dir_.Write("win.ini", "[Desktop]\r\nPattern=129 66 36 24 24 36 66 129\r\n");
+        form_ = std::make_unique<TForm2>(TEditorHost::DesktopDialog);
+        Form2 = form_.get();
+        form_->Show();
+        shown_ = QTest::qWaitFor([this] { return ui_test::IsActive(*form_); }, 10000);
+        ui_test::ProcessEvents();
+    }
+    ~OpenEditor() {
+        form_->Close();
+        ui_test::ProcessEvents();
+        Form2 = nullptr;
+    }
+    OpenEditor(const OpenEditor&) = delete;
+    OpenEditor& operator=(const OpenEditor&) = delete;
+
+    bool Shown(benchmark::State& state) const {
+        if (!shown_) {
+            state.SkipWithError("the editor did not become active");
+        }
+        return shown_;
+    }
+    QWidget* Grid() const { return form_->Image1->Impl().Widget(); }
+    QWidget* Sample() const { return form_->Image2->Impl().Widget(); }  // no mouse handler
+
+  private:
+    TempWindowsDir dir_;
+    std::unique_ptr<TForm2> form_;
+    bool shown_ = false;
+};
+
+// Sends input to a widget and waits until the widget has had it and the program and the server
+// have done all it brought about, the repaint included. The waits are on events only.
+class Driver {
+  public:
+    explicit Driver(QWidget* widget) : widget_(widget), counter_(widget) {
+        // Wakes the wait now and then, so that a lost event ends the benchmark, not the run.
+        wake_.start(100);
+    }
+    bool MoveTo(QPoint at) {
+        return Do([&] { input_.MoveTo(widget_->mapToGlobal(at)); });
+    }
+    bool Press() {
+        return Do([&] { input_.Press(); });
+    }
+    bool Release() {
+        return Do([&] { input_.Release(); });
+    }
+    bool Usable() const { return input_.Usable(); }
+
+  private:
+    template <class F>
+    bool Do(F&& send) {
+        const int expected = counter_.Count() + 1;
+        send();
+        const QDeadlineTimer deadline(5000);
+        while (counter_.Count() < expected) {
+            if (deadline.hasExpired()) {
+                return false;
+            }
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        QCoreApplication::processEvents();
+        input_.Sync();
+        return true;
+    }
+
+    QWidget* widget_;
+    MouseCounter counter_;
+    ServerInput input_;
+    QTimer wake_;
+};
+
+constexpr int CellX(int c) {
+    return c * 20 + 10;
+}
+constexpr int CellY(int r) {
+    return r * 21 + 10;
+}
+
+std::array<std::pair<int, int>, 64> Stroke() {
+    std::array<std::pair<int, int>, 64> cells{};
+    for (int r = 0; r < 8; ++r) {
+        for (int k = 0; k < 8; ++k) {
+            cells[static_cast<std::size_t>(r * 8 + k)] = {r % 2 == 0 ? k : 7 - k, r};
+        }
+    }
+    return cells;
+}
+
+// CPU time of the program and of the server over one batch of moves.
+struct TCost {
+    double program = 0;  // nanoseconds
+    double server = 0;
+};
+
+class CostMeter {
+  public:
+    void Start() {
+        program_ = ProgramCpuNanoseconds();
+        server_ = ProcessCpuNanoseconds(serverPid);
+    }
+    TCost Stop() const {
+        return {static_cast<double>(ProgramCpuNanoseconds() - program_),
+                static_cast<double>(ProcessCpuNanoseconds(serverPid) - server_)};
+    }
+
+  private:
+    long long program_ = 0;
+    long long server_ = 0;
+};
+
+constexpr int kBatch = 63;
+
+// A stroke of 63 moves with the button held, each entering a cell the drag paints (as in the
+// in-process benchmark); the press that starts it and the release are not counted.
+bool PaintingStroke(Driver& driver, TCost& cost) {
+    static const auto stroke = Stroke();
+    const auto [c0, r0] = stroke[0];
+    if (!driver.MoveTo({CellX(c0) + 1, CellY(r0)}) || !driver.MoveTo({CellX(c0), CellY(r0)}) ||
+        !driver.Press()) {
+        return false;
+    }
+    CostMeter meter;
+    meter.Start();
+    for (int k = 1; k <= kBatch; ++k) {
+        const auto [c, r] = stroke[static_cast<std::size_t>(k)];
+        if (!driver.MoveTo({CellX(c), CellY(r)})) {
+            return false;
+        }
+    }
+    cost = meter.Stop();
+    return driver.Release();
+}
+
+// 63 moves with the button held between two neighbouring points: within one cell of the grid,
+// or over the sample, which no handler takes.
+bool DragWithin(Driver& driver, QPoint at, TCost& cost) {
+    if (!driver.MoveTo(at) || !driver.Press()) {
+        return false;
+    }
+    CostMeter meter;
+    meter.Start();
+    for (int k = 1; k <= kBatch; ++k) {
+        if (!driver.MoveTo(at + QPoint(k % 2, 0))) {
+            return false;
+        }
+    }
+    cost = meter.Stop();
+    return driver.Release();
+}
+
+// Each iteration moves over the image without a handler, within a cell and painting cells, the
+// one that goes first moving round, so that all three see the same machine. The iteration's
+// time is the program's for the painting batch; the counters are per move, the ratios medians
+// of the ratios within each iteration.
+void BM_XDragMoves(benchmark::State& state) {
+    const OpenEditor editor;
+    if (!editor.Shown(state)) {
+        return;
+    }
+    Driver sample(editor.Sample());
+    Driver grid(editor.Grid());
+    enum { kEmpty, kWithinCell, kPainting, kKinds };
+    std::vector<TCost> costs[kKinds];
+    int first = 0;
+    for (auto _ : state) {
+        TCost round[kKinds];
+        for (int k = 0; k < kKinds; ++k) {
+            const int which = (first + k) % kKinds;
+            const bool arrived = which == kEmpty ? DragWithin(sample, {40, 40}, round[which])
+                                 : which == kWithinCell
+                                     ? DragWithin(grid, {CellX(3), CellY(3)}, round[which])
+                                     : PaintingStroke(grid, round[which]);
+            if (!arrived) {
+                state.SkipWithError("input did not arrive");
+                return;
+            }
+        }
+        first = (first + 1) % kKinds;
+        for (int k = 0; k < kKinds; ++k) {
+            costs[k].push_back(round[k]);
+        }
+        state.SetIterationTime(round[kPainting].program / 1e9);
+    }
+    const auto column = [&](int kind, double TCost::*part) {
+        std::vector<double> values;
+        for (const TCost& cost : costs[kind]) {
+            values.push_back(cost.*part / kBatch / 1e3);
+        }
+        return values;
+    };
+    const char* names[kKinds] = {"empty", "cell", "painting"};
+    for (int k = 0; k < kKinds; ++k) {
+        state.counters[std::string(names[k]) + "_us"] = Median(column(k, &TCost::program));
+        state.counters[std::string(names[k]) + "_xserver_us"] = Median(column(k, &TCost::server));
+    }
+    state.counters["painting_empty"] =
+        MedianRatio(column(kPainting, &TCost::program), column(kEmpty, &TCost::program));
+    state.counters["cell_empty"] =
+        MedianRatio(column(kWithinCell, &TCost::program), column(kEmpty, &TCost::program));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PrivateXServer server("1024x768x24");
+    if (!server.Running()) {
+        std::fprintf(stderr, "x_drag_bench: Xvfb did not start\n");
+        return 1;
+    }
+    serverPid = server.Pid();
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    TApplication application(argc, argv);
+    application.SetMessageSink([](const TMessageRecord& message) {
+        std::fprintf(stderr, "unexpected message box: %s\n", message.Text.c_str());
+        std::exit(1);
+    });
+    benchmark::RegisterBenchmark("BM_XDragMoves", BM_XDragMoves)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(40);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
