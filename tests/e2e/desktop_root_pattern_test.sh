@@ -10,7 +10,6 @@ source "$E2E_DIR/layout.sh"
 # shellcheck source=desktop_root.sh
 source "$E2E_DIR/desktop_root.sh"
 
-readonly weave="129 66 52 24 24 36 66 129"  # Trellis, the pattern in use, with cell (3, 2) set
 readonly navy=000080
 
 e2e_start_session
@@ -18,14 +17,8 @@ command -v xsetroot >/dev/null || e2e_fail "xsetroot is missing (x11-xserver-uti
 e2e_fresh_windows_dir windows
 printf '[colors]\r\nBackground=0 0 128\r\n' >>"$E2E_WINDOWS/win.ini"
 
-e2e_start "$PATTERNPAD"
-editor=$(e2e_open_window "Desktop - Edit Pattern") || exit 1
-e2e_replace_text "$editor" "$EDITOR_NAME_BOX" Weave
-e2e_click "$editor" "$(editor_cell 3 2)"
-e2e_click "$editor" "$EDITOR_ADD"
-e2e_click "$editor" "$EDITOR_OK"
-e2e_wait_exit
-e2e_expect_root_pattern "after the editor's OK" "$weave" "$navy"
+e2e_patternpad_ok_with_weave
+e2e_expect_root_pattern "after the editor's OK" "$E2E_WEAVE" "$navy"
 
 # Another setter paints the root grey; the Desktop window's opening leaves it so, its OK paints
 # the stored pattern again.
@@ -35,4 +28,4 @@ desktop=$(e2e_open_window "Desktop") || exit 1
 e2e_expect_root_plain "with the Desktop window open" BEBEBE
 e2e_click "$desktop" "$DESKTOP_OK"
 e2e_wait_exit
-e2e_expect_root_pattern "after the Desktop window's OK" "$weave" "$navy"
+e2e_expect_root_pattern "after the Desktop window's OK" "$E2E_WEAVE" "$navy"

@@ -25,14 +25,8 @@ expect_one_line_each() {
 
 e2e_note "the editor's OK"
 e2e_fresh_windows_dir windows
-e2e_start "$PATTERNPAD"
-editor=$(e2e_open_window "Desktop - Edit Pattern") || exit 1
-e2e_replace_text "$editor" "$EDITOR_NAME_BOX" Weave
-e2e_click "$editor" "$(editor_cell 3 2)"
-e2e_click "$editor" "$EDITOR_ADD"
-e2e_click "$editor" "$EDITOR_OK"
-e2e_wait_exit
-e2e_expect_eq "win.ini [Desktop] Pattern" "$(e2e_ini win.ini Desktop Pattern)" "129 66 52 24 24 36 66 129"
+e2e_patternpad_ok_with_weave
+e2e_expect_eq "win.ini [Desktop] Pattern" "$(e2e_ini win.ini Desktop Pattern)" "$E2E_WEAVE"
 expect_one_line_each org.gnome.desktop.background org.cinnamon.desktop.background \
     org.mate.background xfce plasma portal
 e2e_expect_eq "lines" "$(grep -c . "$E2E_ROOT/program.log")" "6"

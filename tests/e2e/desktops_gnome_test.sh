@@ -43,14 +43,8 @@ differing_pixels() {
 
 e2e_note "the editor's OK with a pattern"
 e2e_fresh_windows_dir windows
-e2e_start "$PATTERNPAD"
-editor=$(e2e_open_window "Desktop - Edit Pattern") || exit 1
-e2e_replace_text "$editor" "$EDITOR_NAME_BOX" Weave
-e2e_click "$editor" "$(editor_cell 3 2)"
-e2e_click "$editor" "$EDITOR_ADD"
-e2e_click "$editor" "$EDITOR_OK"
-e2e_wait_exit
-e2e_expect_eq "win.ini [Desktop] Pattern" "$(e2e_ini win.ini Desktop Pattern)" "129 66 52 24 24 36 66 129"
+e2e_patternpad_ok_with_weave
+e2e_expect_eq "win.ini [Desktop] Pattern" "$(e2e_ini win.ini Desktop Pattern)" "$E2E_WEAVE"
 tile=$(named_picture) || exit 1
 e2e_expect_eq "the picture's size" "$(identify -format '%wx%h' "$tile")" "8x8"
 e2e_expect_eq "picture-options" "$(background picture-options)" "'wallpaper'"

@@ -34,3 +34,18 @@ editor_cell() {
     echo "$((104 + $1 * 20 + 10)) $((48 + $2 * 21 + 10))"
 }
 DESKTOP_TILE=$(centre $((8 + 88)) $((208 + 38)) 57 17)       # RadioButton1 in GroupBox4
+
+# The fixture's pattern in use (Trellis) with cell (3, 2) set.
+readonly E2E_WEAVE="129 66 52 24 24 36 66 129"
+# patternpad started, that pattern painted and added as "Weave", and OK pressed: it becomes the
+# desktop pattern. Returns once patternpad has ended.
+e2e_patternpad_ok_with_weave() {
+    local editor
+    e2e_start "$PATTERNPAD"
+    editor=$(e2e_open_window "Desktop - Edit Pattern") || exit 1
+    e2e_replace_text "$editor" "$EDITOR_NAME_BOX" Weave
+    e2e_click "$editor" "$(editor_cell 3 2)"
+    e2e_click "$editor" "$EDITOR_ADD"
+    e2e_click "$editor" "$EDITOR_OK"
+    e2e_wait_exit
+}
