@@ -5,15 +5,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "bench/support/ready_mark.h"
+#include "bench/support/plain_ready.h"
 
 namespace {
 
@@ -79,20 +77,5 @@ int main(int argc, char** argv) {
     }
     combo->insertItems(0, entries);
     combo->setEditText("(None)");
-    window.show();
-    window.activateWindow();
-
-    QTimer idle;
-    QObject::connect(&idle, &QTimer::timeout, [&] {
-        QWidget* active = QApplication::activeWindow();
-        if (active == nullptr || !active->windowHandle()->isExposed()) {
-            return;
-        }
-        PrintReadyMark();
-        idle.stop();
-        window.close();
-        application.quit();
-    });
-    idle.start(0);
-    return application.exec();
+    return ShowUntilReady(application, window);
 }

@@ -4,11 +4,9 @@
 // program load the system's fonts.
 #include <QApplication>
 #include <QLabel>
-#include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
-#include "bench/support/ready_mark.h"
+#include "bench/support/plain_ready.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -18,21 +16,5 @@ int main(int argc, char** argv) {
     if (argc > 1 && QString::fromLocal8Bit(argv[1]) == "--text") {
         (new QLabel("Desktop", &window))->move(8, 8);
     }
-    window.show();
-    window.activateWindow();
-
-    // A zero timer runs whenever the loop has nothing else to do.
-    QTimer idle;
-    QObject::connect(&idle, &QTimer::timeout, [&] {
-        QWidget* active = QApplication::activeWindow();
-        if (active == nullptr || !active->windowHandle()->isExposed()) {
-            return;
-        }
-        PrintReadyMark();
-        idle.stop();
-        window.close();
-        application.quit();
-    });
-    idle.start(0);
-    return application.exec();
+    return ShowUntilReady(application, window);
 }

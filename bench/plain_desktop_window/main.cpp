@@ -11,13 +11,11 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QTimer>
 #include <QWidget>
-#include <QWindow>
 #include <map>
 #include <string>
 
-#include "bench/support/ready_mark.h"
+#include "bench/support/plain_ready.h"
 #include "desktop/form1_layout.h"
 
 namespace {
@@ -72,21 +70,5 @@ int main(int argc, char** argv) {
         widget->setGeometry(d.Left, d.Top, d.Width, d.Height);
         widgets[d.Name] = widget;
     }
-    window.show();
-    window.activateWindow();
-
-    // A zero timer runs whenever the loop has nothing else to do.
-    QTimer idle;
-    QObject::connect(&idle, &QTimer::timeout, [&] {
-        QWidget* active = QApplication::activeWindow();
-        if (active == nullptr || !active->windowHandle()->isExposed()) {
-            return;
-        }
-        PrintReadyMark();
-        idle.stop();
-        window.close();
-        application.quit();
-    });
-    idle.start(0);
-    return application.exec();
+    return ShowUntilReady(application, window);
 }
