@@ -10,6 +10,7 @@
 
 #include "bench/support/by_turns.h"
 #include "bench/support/catalogue_fixture.h"
+#include "bench/support/run_benchmarks.h"
 
 namespace {
 
@@ -60,11 +61,5 @@ int main(int argc, char** argv) {
                 ->Iterations(size.turns);
         }
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -18,6 +18,7 @@
 #include "bench/support/by_turns.h"
 #include "bench/support/cpu_time.h"
 #include "bench/support/private_x_server.h"
+#include "bench/support/run_benchmarks.h"
 
 namespace {
 
@@ -130,11 +131,5 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

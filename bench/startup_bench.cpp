@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/support/by_turns.h"
+#include "bench/support/run_benchmarks.h"
 #include "tests/support/temp_windows_dir.h"
 
 namespace {
@@ -69,11 +70,5 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->MinTime(5.0);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -25,6 +25,7 @@
 #include "bench/support/by_turns.h"
 #include "bench/support/cpu_time.h"
 #include "bench/support/private_x_server.h"
+#include "bench/support/run_benchmarks.h"
 #include "editor/form2.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_impl.h"
@@ -328,11 +329,5 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond)
         ->Iterations(40);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

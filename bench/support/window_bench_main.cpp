@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/support/run_benchmarks.h"
 #include "platform/ui/application.h"
 
 int main(int argc, char** argv) {
@@ -15,11 +16,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "unexpected message box: %s\n", message.Text.c_str());
         std::exit(1);
     });
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
