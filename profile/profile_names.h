@@ -12,6 +12,7 @@ inline constexpr const char* kWindowsSection = "windows";
 inline constexpr const char* kWindowsSectionCapitalised = "Windows";
 inline constexpr const char* kPatternsSection = "Patterns";
 inline constexpr const char* kBootSection = "boot";
+inline constexpr const char* kColorsSection = "colors";
 
 // Keys read and written by the windows.
 inline constexpr const char* kPatternKey = "Pattern";
@@ -21,6 +22,9 @@ inline constexpr const char* kIconSpacingKey = "IconSpacing";
 inline constexpr const char* kCursorBlinkRateKey = "CursorBlinkRate";
 inline constexpr const char* kBorderWidthKey = "BorderWidth";
 inline constexpr const char* kScreenSaverKey = "SCRNSAVE.EXE";
+
+// The desktop colour, "R G B"; read by the window system, written by no window.
+inline constexpr const char* kBackgroundKey = "Background";
 
 // Keys under which the system-parameter service stores what it is asked to store.
 inline constexpr const char* kScreenSaveTimeOutKey = "ScreenSaveTimeOut";

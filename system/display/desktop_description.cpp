@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr const char* kColorsSection = "colors";
-constexpr const char* kBackgroundKey = "Background";
 
 // One decimal number 0..255 from the front of `text`, blanks before it skipped.
 bool ReadComponent(std::string_view& text, int& component) {
@@ -117,11 +115,22 @@ std::string FindWallpaper(const std::string& value) {
     return {};
 }
 
+namespace {
+
+TColor BackgroundOf(const TIniFile& winIni) {
+    return ParseBackgroundColor(ReadProfileText(winIni, kColorsSection, kBackgroundKey, ""));
+}
+
+}  // namespace
+
+TColor ReadDesktopColor() {
+    return BackgroundOf(*OpenProfile(kWinIni));
+}
+
 TDesktopDescription ReadDesktopDescription() {
     const auto winIni = OpenProfile(kWinIni);
     TDesktopDescription description;
-    description.Background =
-        ParseBackgroundColor(ReadProfileText(*winIni, kColorsSection, kBackgroundKey, ""));
+    description.Background = BackgroundOf(*winIni);
     description.Pattern =
         ParsePattern(ReadProfileText(*winIni, kDesktopSection, kPatternKey, kNoneMarker));
     description.WallpaperName =

@@ -18,6 +18,8 @@ struct TDesktopDescription {
 };
 
 TDesktopDescription ReadDesktopDescription();
+// The colour alone, for the system colour table: no picture is looked for.
+TColor ReadDesktopColor();
 
 // The parts, for the tests. "R G B", each 0..255: anything else is the default colour.
 TColor ParseBackgroundColor(std::string_view text);

@@ -85,7 +85,7 @@ void StartDisplay(const TDisplayStart& start) {
         state.Start = start;
         state.Choice = ChooseDeliveries(start);
         state.Started = true;
-        SetSysColor(COLOR_BACKGROUND, ReadDesktopDescription().Background);
+        SetSysColor(COLOR_BACKGROUND, ReadDesktopColor());
     });
 }
 
@@ -94,11 +94,14 @@ void PaintDesktop() {
         return;
     }
     Guarded([] {
+        // With nothing to deliver to, only the colour table follows win.ini.
+        if (State().Choice.Deliveries.empty()) {
+            SetSysColor(COLOR_BACKGROUND, ReadDesktopColor());
+            return;
+        }
         const TDesktopDescription description = ReadDesktopDescription();
         SetSysColor(COLOR_BACKGROUND, description.Background);
-        if (!State().Choice.Deliveries.empty()) {
-            ShowDescription(description, false);
-        }
+        ShowDescription(description, false);
     });
 }
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr const char* kColorsSection = "colors";
-constexpr const char* kBackgroundKey = "Background";
 
 // The service's values are 16-bit; the timeout is a count of seconds, so it reads unsigned.
 int ScreenSaveTimeOut() {
