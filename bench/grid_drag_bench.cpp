@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "bench/support/grid_stroke.h"
 #include "bench/support/window_steps.h"
 #include "editor/form2.h"
 #include "tests/support/temp_windows_dir.h"
@@ -46,25 +47,6 @@ class OpenEditor {
     std::unique_ptr<TForm2> form_;
     bool shown_ = false;
 };
-
-// The centre of a cell of the grid, and a point beside it in the same cell.
-constexpr int CellX(int c) {
-    return c * 20 + 10;
-}
-constexpr int CellY(int r) {
-    return r * 21 + 10;
-}
-
-// The 64 cells in one stroke, row by row and back, each next to the one before.
-std::array<std::pair<int, int>, 64> Stroke() {
-    std::array<std::pair<int, int>, 64> cells{};
-    for (int r = 0; r < 8; ++r) {
-        for (int k = 0; k < 8; ++k) {
-            cells[static_cast<std::size_t>(r * 8 + k)] = {r % 2 == 0 ? k : 7 - k, r};
-        }
-    }
-    return cells;
-}
 
 void BM_PostedNoOpEvent(benchmark::State& state) {
     const OpenEditor editor;

@@ -24,6 +24,7 @@
 
 #include "bench/support/by_turns.h"
 #include "bench/support/cpu_time.h"
+#include "bench/support/grid_stroke.h"
 #include "bench/support/private_x_server.h"
 #include "bench/support/run_benchmarks.h"
 #include "editor/form2.h"
@@ -178,23 +179,6 @@ class Driver {
     ServerInput input_;
     QTimer wake_;
 };
-
-constexpr int CellX(int c) {
-    return c * 20 + 10;
-}
-constexpr int CellY(int r) {
-    return r * 21 + 10;
-}
-
-std::array<std::pair<int, int>, 64> Stroke() {
-    std::array<std::pair<int, int>, 64> cells{};
-    for (int r = 0; r < 8; ++r) {
-        for (int k = 0; k < 8; ++k) {
-            cells[static_cast<std::size_t>(r * 8 + k)] = {r % 2 == 0 ? k : 7 - k, r};
-        }
-    }
-    return cells;
-}
 
 // CPU time of the program and of the server over one batch of moves.
 struct TCost {

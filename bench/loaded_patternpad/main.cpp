@@ -1,12 +1,9 @@
 // patternpad's start-up step for step, with one addition: at the first idle moment after the
 // editor is shown, painted, active and has listed its catalogue, it prints the ready mark and
 // closes the window, which ends the program.
-#include <QApplication>
 #include <QTimer>
-#include <QWidget>
-#include <QWindow>
 
-#include "bench/support/ready_mark.h"
+#include "bench/support/close_when_loaded.h"
 #include "editor/form2.h"
 #include "platform/ui/application.h"
 
@@ -15,20 +12,10 @@ int main(int argc, char** argv) {
     TForm2 form2(TEditorHost::StandaloneProgram);
     Form2 = &form2;
 
-    // A zero timer runs whenever the loop has nothing else to do, so never inside a handler:
-    // once the name list has entries, the whole activation has run.
+    // Once the name list has entries, the whole activation has run.
     QTimer idle;
-    QObject::connect(&idle, &QTimer::timeout, [&] {
-        QWidget* active = QApplication::activeWindow();
-        if (active == nullptr || !active->windowHandle()->isExposed() ||
-            form2.ComboBox1->Items().Count() == 0) {
-            return;
-        }
-        PrintReadyMark();
-        idle.stop();
-        form2.Close();
-    });
-    idle.start(0);
+    CloseWhenLoaded(
+        idle, [&] { return form2.ComboBox1->Items().Count() > 0; }, [&] { form2.Close(); });
 
     Application->Run();
     Form2 = nullptr;

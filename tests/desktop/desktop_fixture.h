@@ -42,6 +42,21 @@ class DesktopWindowTest : public ::testing::Test {
         return *form_;
     }
 
+    // Every setting OK stores, by the user's input and away from what a fixture's win.ini holds
+    // (pattern Weave, tiled, leaves.bmp, delay 3, granularity 8, border 4, spacing 70, both
+    // check boxes turned over), so that each of OK's writes changes the file.
+    void ChangeEverySetting(TForm1& form) {
+        ui_test::SelectAllAndType(*form.ComboBox1, "Weave");
+        ui_test::Click(*form.RadioButton1);
+        ui_test::PickItem(*form.ComboBox2, form.ComboBox2->Items().IndexOf("leaves.bmp"));
+        ui_test::SelectAllAndType(*form.SpinEdit1, "3");
+        ui_test::SelectAllAndType(*form.SpinEdit2, "8");
+        ui_test::SelectAllAndType(*form.SpinEdit3, "4");
+        ui_test::SelectAllAndType(*form.SpinEdit4, "70");
+        ui_test::Click(*form.CheckBox1);
+        ui_test::Click(*form.CheckBox2);
+    }
+
     std::string Stored(const char* file, const char* section, const char* key) const {
         return ReadProfileText(TIniFile(file), section, key, "<missing>");
     }

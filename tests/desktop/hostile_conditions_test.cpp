@@ -37,20 +37,6 @@ class DesktopHostileConditionsTest : public DesktopWindowTest {
         DesktopWindowTest::TearDown();
     }
 
-    // Every setting OK stores, away from what win.ini holds, so that each of OK's writes changes
-    // the file.
-    void ChangeEverySetting(TForm1& form) {
-        ui_test::SelectAllAndType(*form.ComboBox1, "Weave");
-        ui_test::Click(*form.RadioButton1);
-        ui_test::PickItem(*form.ComboBox2, form.ComboBox2->Items().IndexOf("leaves.bmp"));
-        ui_test::SelectAllAndType(*form.SpinEdit1, "3");
-        ui_test::SelectAllAndType(*form.SpinEdit2, "8");
-        ui_test::SelectAllAndType(*form.SpinEdit3, "4");
-        ui_test::SelectAllAndType(*form.SpinEdit4, "70");
-        ui_test::Click(*form.CheckBox1);
-        ui_test::Click(*form.CheckBox2);
-    }
-
     void ExpectOneWriteError() {
         ASSERT_EQ(messages_.size(), 1u);
         EXPECT_EQ(messages_[0].Kind, TMessageKind::Error);

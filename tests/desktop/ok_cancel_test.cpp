@@ -57,15 +57,7 @@ TEST_F(DesktopOkCancelTest, OkStoresEverySettingAndSetsTheWallpaper) {
     ZeroLiveParameters();
     TForm1& form = OpenDesktop();
 
-    ui_test::SelectAllAndType(*form.ComboBox1, "Weave");
-    ui_test::Click(*form.RadioButton1);
-    ui_test::PickItem(*form.ComboBox2, form.ComboBox2->Items().IndexOf("leaves.bmp"));
-    ui_test::SelectAllAndType(*form.SpinEdit1, "3");
-    ui_test::SelectAllAndType(*form.SpinEdit2, "8");
-    ui_test::SelectAllAndType(*form.SpinEdit3, "4");
-    ui_test::SelectAllAndType(*form.SpinEdit4, "70");
-    ui_test::Click(*form.CheckBox1);
-    ui_test::Click(*form.CheckBox2);
+    ChangeEverySetting(form);
     ui_test::Click(*form.Button2);
 
     EXPECT_TRUE(messages_.empty());
