@@ -18,7 +18,7 @@ exec_line=$(sed -n 's/^Exec=//p' "$E2E_DIR/../../data/backdrop.desktop")
 
 # The entry names the program without a directory: it is found on the PATH, as installed.
 # shellcheck disable=SC2086 # the Exec line is split at blanks, as a launcher splits it
-(cd "$HOME" && PATH="$(dirname "$BACKDROP"):$PATH" exec timeout "$E2E_LIFETIME" $exec_line \
+(cd "$HOME" && PATH="$(dirname "$BACKDROP"):$PATH" exec timeout --foreground "$E2E_LIFETIME" $exec_line \
     </dev/null >"$E2E_ROOT/program.log" 2>&1) &
 E2E_PID=$!
 E2E_PIDS+=("$E2E_PID")

@@ -17,7 +17,7 @@ session_require_tools() {
 # it gives up on a property that was never set.)
 session_spy_root() {
     local line
-    exec {SESSION_SPY}< <(exec timeout "$E2E_LIFETIME" "$SESSION_PROBE" root-changes)
+    exec {SESSION_SPY}< <(exec timeout --foreground "$E2E_LIFETIME" "$SESSION_PROBE" root-changes)
     E2E_PIDS+=($!)
     read -r -t "$E2E_WAIT" -u "$SESSION_SPY" line
     [[ "$line" == ready ]] || e2e_fail "cannot watch the root's pixmap"
@@ -33,7 +33,7 @@ session_next_paint() {
 
 # Starts backdrop-session in the Windows directory; its standard error goes to session.log.
 session_start() {
-    (cd "$E2E_WINDOWS" && exec timeout "$E2E_LIFETIME" "$BACKDROP_SESSION" \
+    (cd "$E2E_WINDOWS" && exec timeout --foreground "$E2E_LIFETIME" "$BACKDROP_SESSION" \
         >"$E2E_ROOT/session.log" 2>&1) &
     SESSION_PID=$!
     E2E_PIDS+=("$SESSION_PID")

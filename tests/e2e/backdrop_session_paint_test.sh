@@ -27,7 +27,7 @@ session_next_paint >/dev/null
 e2e_expect_root_pattern "after win.ini got a new pattern" "$basket" "$teal"
 
 second=0
-(cd "$E2E_WINDOWS" && timeout "$E2E_WAIT" "$BACKDROP_SESSION") 2>"$E2E_ROOT/second.log" || second=$?
+(cd "$E2E_WINDOWS" && timeout --foreground "$E2E_WAIT" "$BACKDROP_SESSION") 2>"$E2E_ROOT/second.log" || second=$?
 e2e_expect_eq "a second copy's exit code" "$second" 0
 grep -q "already running" "$E2E_ROOT/second.log" ||
     e2e_fail "the second copy did not say why it ended: $(cat "$E2E_ROOT/second.log")"

@@ -39,7 +39,7 @@ e2e_expect_eq "win.ini [windows] CursorBlinkRate" "$(e2e_ini win.ini windows Cur
 # Another manager has the screen when the session starts.
 kill -TERM "$SESSION_PID"
 wait "$SESSION_PID"
-coproc HOLDER { exec timeout "$E2E_LIFETIME" "$SESSION_PROBE" hold-xsettings; }
+coproc HOLDER { exec timeout --foreground "$E2E_LIFETIME" "$SESSION_PROBE" hold-xsettings; }
 E2E_PIDS+=("$HOLDER_PID")
 read -r -t "$E2E_WAIT" -u "${HOLDER[0]}" holding
 [[ "$holding" == holding ]] || e2e_fail "the other manager did not take the selection"

@@ -68,6 +68,7 @@ e2e_expect_eq "pixels unlike the X root's" "$(differing_pixels "$whole")" "0"
 e2e_note "a hundred OKs of the editor, each with a new pattern added"
 e2e_start "$BACKDROP"
 desktop=$(e2e_open_window "Desktop") || exit 1
+E2E_QUIET=1
 for ((ok = 0; ok < 100; ok++)); do
     e2e_click "$desktop" "$DESKTOP_EDIT_PATTERN"
     editor=$(e2e_window "Desktop - Edit Pattern") || exit 1
@@ -77,7 +78,8 @@ for ((ok = 0; ok < 100; ok++)); do
     e2e_click "$editor" "$EDITOR_ADD"
     e2e_click "$editor" "$EDITOR_OK"
     e2e_wait_active "$desktop"
-done 2>/dev/null
+done
+E2E_QUIET=
 e2e_click "$desktop" "$DESKTOP_OK"
 e2e_wait_exit
 named=$(named_picture) || exit 1

@@ -25,9 +25,10 @@ e2e_fail() {
     exit 1
 }
 
-# Progress goes to stderr, with the failures, so that it stays in order with them.
+# Progress goes to stderr, with the failures, so that it stays in order with them. A long loop
+# sets E2E_QUIET=1 so that only its failures show.
 e2e_note() {
-    echo "-- $*" >&2
+    [[ -n "${E2E_QUIET:-}" ]] || echo "-- $*" >&2
 }
 
 e2e_cleanup() {
@@ -120,7 +121,7 @@ e2e_snapshot() {
 
 # Starts a program in the Windows directory, as a user starts it: no arguments.
 e2e_start() {
-    (cd "$E2E_WINDOWS" && exec timeout "$E2E_LIFETIME" "$1" >"$E2E_ROOT/program.log" 2>&1) &
+    (cd "$E2E_WINDOWS" && exec timeout --foreground "$E2E_LIFETIME" "$1" >"$E2E_ROOT/program.log" 2>&1) &
     E2E_PID=$!
     E2E_PIDS+=("$E2E_PID")
 }
