@@ -66,9 +66,8 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::ReadPatternCatalogue() {
-    ReadSectionNames(*ControlIni, kPatternsSection, ComboBox1->Items());
     PatternNameValues->SetSorted(false);
-    ReadSectionLines(*ControlIni, kPatternsSection, *PatternNameValues);
+    ReadSectionNamesAndLines(*ControlIni, kPatternsSection, ComboBox1->Items(), *PatternNameValues);
 }
 
 TStringList TForm1::ListFiles(std::string_view mask) const {

@@ -2,9 +2,9 @@
 
 #include "editor/form2_layout.h"
 #include "platform/strings/text.h"
-#include "system/desktop_window.h"
 #include "platform/ui/application.h"
 #include "profile/profile_names.h"
+#include "system/desktop_window.h"
 
 TForm2* Form2 = nullptr;
 bool PatternsChanged = false;
@@ -113,14 +113,13 @@ void TForm2::LoadCatalogue() {
     names.Clear();
     ComboBox1->SetText("");
     PatternValues->Clear();
-    ReadSectionNames(*ControlIni, kPatternsSection, names);
+    PatternValues->SetSorted(false);
+    ReadSectionNamesAndLines(*ControlIni, kPatternsSection, names, *PatternValues);
     for (int i = names.Count() - 1; i >= 0; --i) {
         if (IsMarkerName(names[i])) {
             names.Delete(i);
         }
     }
-    PatternValues->SetSorted(false);
-    ReadSectionLines(*ControlIni, kPatternsSection, *PatternValues);
     for (int i = PatternValues->Count() - 1; i >= 0; --i) {
         if (IsMarkerName(TextBefore((*PatternValues)[i], '='))) {
             PatternValues->Delete(i);

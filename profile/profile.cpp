@@ -1,6 +1,5 @@
 #include "profile/profile.h"
 
-#include <deque>
 #include <exception>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 #include "profile/folded_name_table.h"
 #include "profile/ini_text.h"
 #include "profile/profile_file.h"
+#include "profile/text_arena.h"
 
 // Every operation reads the file in one pass, holding no more of it than one line keeps, so a file
 // of any size reads and writes in bounded memory. What still fails in the course of an operation
@@ -33,7 +33,7 @@ class ListedKeys {
             VisitSectionKeys(lines, sectionName, [this](const IniLine& line) {
                 const std::string_view name = std::string_view(line.name).substr(0, kMaxTextLength);
                 if (names_.Find(name) == nullptr) {
-                    names_.Add(Keep(std::string(name)), Keep(line.value));
+                    names_.Add(texts_.Keep(name), texts_.Keep(line.value));
                 }
                 return true;
             });
@@ -57,9 +57,7 @@ class ListedKeys {
     }
 
   private:
-    const std::string& Keep(std::string text) { return texts_.emplace_back(std::move(text)); }
-
-    std::deque<std::string> texts_;  // the names and values the table's views point to
+    TextArena texts_;  // the names and values the table's views point to
     FoldedNameTable<std::string_view> names_;
 };
 
@@ -85,12 +83,40 @@ void AsProfileWrite(const TIniFile& ini, Write write) {
     }
 }
 
-// One reading of the file gives what reading each listed name back on its own would give:
-// the value of the first line of the name (looked up, as a read does, by its first 127
-// characters), each name once, in the order of first occurrence.
-void FillSectionLines(const TIniFile& ini, std::string_view section, TStringList& list) {
-    const ListedKeys keys(ini, section);
+// A read whose own failure (memory running out, say) leaves out what it could not read; an
+// error of the list it fills passes as it is.
+template <typename Read>
+void WithoutReadFailure(Read read) {
+    try {
+        read();
+    } catch (const Exception&) {
+        throw;
+    } catch (const std::exception&) {
+        // Reading never fails: what could not be read is not there.
+    }
+}
 
+// The listed names, each once, in the order of first occurrence, with the list's own Add.
+void AddSectionNames(const ListedKeys& keys, TStrings& list) {
+    std::vector<std::string> names;
+    names.reserve(keys.Names().size());
+    for (const ListedKeys::Name& listed : keys.Names()) {
+        names.emplace_back(listed.name);
+    }
+    list.AddStrings(names);
+}
+
+// A sorted list refuses having its lines replaced; it is refused whole, before anything.
+void CheckLinesList(const TStringList& list) {
+    if (list.Sorted()) {
+        throw EStringListError(kSortedListError);
+    }
+}
+
+// What reading each listed name back on its own would give: the value of the first line of the
+// name (looked up, as a read does, by its first 127 characters), each name once, in the order
+// of first occurrence.
+void FillSectionLines(const ListedKeys& keys, TStringList& list) {
     // The list's own lines with an "=", by the text before it: such a line is replaced in place
     // by its name's new line, or deleted when the name's value is empty. Names are distinct, so
     // a line added here is never looked up again.
@@ -199,32 +225,24 @@ void WriteProfileInteger(const TIniFile& ini, std::string_view section, std::str
 }
 
 void ReadSectionNames(const TIniFile& ini, std::string_view section, TStrings& list) {
-    try {
-        const ListedKeys keys(ini, section);
-        std::vector<std::string> names;
-        names.reserve(keys.Names().size());
-        for (const ListedKeys::Name& listed : keys.Names()) {
-            names.emplace_back(listed.name);
-        }
-        list.AddStrings(names);
-    } catch (const Exception&) {
-        throw;  // the list's own error
-    } catch (const std::exception&) {
-        // Reading never fails: names that could not be listed are not there.
-    }
+    WithoutReadFailure([&] { AddSectionNames(ListedKeys(ini, section), list); });
 }
 
 void ReadSectionLines(const TIniFile& ini, std::string_view section, TStringList& list) {
-    // A sorted list refuses having its lines replaced; it is refused whole, before anything.
-    if (list.Sorted()) {
-        throw EStringListError(kSortedListError);
+    CheckLinesList(list);
+    WithoutReadFailure([&] { FillSectionLines(ListedKeys(ini, section), list); });
+}
+
+void ReadSectionNamesAndLines(const TIniFile& ini, std::string_view section, TStrings& names,
+                              TStringList& lines) {
+    std::optional<ListedKeys> keys;
+    WithoutReadFailure([&] { keys.emplace(ini, section); });
+    if (keys) {
+        WithoutReadFailure([&] { AddSectionNames(*keys, names); });
     }
-    try {
-        FillSectionLines(ini, section, list);
-    } catch (const Exception&) {
-        throw;
-    } catch (const std::exception&) {
-        // Reading never fails: lines that could not be listed are not there.
+    CheckLinesList(lines);
+    if (keys) {
+        WithoutReadFailure([&] { FillSectionLines(*keys, lines); });
     }
 }
 

@@ -11,11 +11,11 @@ class TStringList;
 // A profile object holds only the name of its file, as opened ("win.ini"); every operation reads
 // or writes the file afresh in the profile directory.
 class TIniFile {
-public:
+  public:
     explicit TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
     const std::string& FileName() const { return fileName_; }
 
-private:
+  private:
     std::string fileName_;
 };
 
@@ -24,8 +24,8 @@ std::unique_ptr<TIniFile> OpenProfile(const std::string& fileName);
 
 std::string ReadProfileText(const TIniFile& ini, std::string_view section, std::string_view key,
                             std::string_view defaultText);
-std::int32_t ReadProfileInteger(const TIniFile& ini, std::string_view section,
-                                std::string_view key, std::int32_t defaultValue);
+std::int32_t ReadProfileInteger(const TIniFile& ini, std::string_view section, std::string_view key,
+                                std::int32_t defaultValue);
 
 // Throw Exception "Unable to write to <file name>" on failure, leaving the file as it was.
 void WriteProfileText(const TIniFile& ini, std::string_view section, std::string_view key,
@@ -37,6 +37,10 @@ void WriteProfileInteger(const TIniFile& ini, std::string_view section, std::str
 void ReadSectionNames(const TIniFile& ini, std::string_view section, TStrings& list);
 // Fills the (unsorted) list with one line name=value per distinct key with a non-empty value.
 void ReadSectionLines(const TIniFile& ini, std::string_view section, TStringList& list);
+// Both of the above from one reading of the file: the names into `names`, then the lines into
+// `lines`, as the two calls one after the other give them.
+void ReadSectionNamesAndLines(const TIniFile& ini, std::string_view section, TStrings& names,
+                              TStringList& lines);
 
 void EraseProfileSection(const TIniFile& ini, std::string_view section);
 // Takes every line of `key` out of the section and keeps all other lines as they are, in one

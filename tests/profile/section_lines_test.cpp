@@ -158,6 +158,18 @@ TEST(ReadSectionLines, EqualsReadingEachNameOnItsOwn) {
         ReadSectionLines(*ini, kPatternsSection, once);
         ReadSectionLinesNameByName(*ini, kPatternsSection, byName);
         EXPECT_EQ(once.Items(), byName.Items()) << c.name;
+
+        // Names and lines from one reading: what the two reads give.
+        TStringList names, bothNames, bothLines;
+        names.Add("held");
+        bothNames.Add("held");
+        for (const std::string& line : c.listBefore) {
+            bothLines.Add(line);
+        }
+        ReadSectionNames(*ini, kPatternsSection, names);
+        ReadSectionNamesAndLines(*ini, kPatternsSection, bothNames, bothLines);
+        EXPECT_EQ(bothNames.Items(), names.Items()) << c.name;
+        EXPECT_EQ(bothLines.Items(), once.Items()) << c.name;
     }
 }
 
@@ -172,6 +184,13 @@ TEST(ReadSectionLines, ASortedListIsRefused) {
     } catch (const EStringListError& error) {
         EXPECT_EQ(error.Message(), "Operation not allowed on sorted string list");
     }
+    // Read with the names, the names come first, as they would from a read of their own.
+    TStringList names;
+    EXPECT_THROW(
+        ReadSectionNamesAndLines(*OpenProfile(kControlIni), kPatternsSection, names, sorted),
+        EStringListError);
+    EXPECT_EQ(names.Items(), (std::vector<std::string>{"(None)", "Boxes", "Blank", "Weave"}));
+    EXPECT_EQ(sorted.Count(), 0);
 }
 
 }  // namespace
