@@ -20,10 +20,11 @@ e2e_expect_eq "the editor's WM_TRANSIENT_FOR" "$owner" "$(printf '0x%x' "$deskto
 # The window manager handles requests in the order they come. A request for one more desktop,
 # made after the raise, is answered with a new _NET_NUMBER_OF_DESKTOPS: once that is in, the
 # raise has been handled too.
-exec {spy}< <(exec timeout "$E2E_WAIT" xprop -root -spy _NET_NUMBER_OF_DESKTOPS 2>/dev/null)
+desktops=$(xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.*= *//p')
+[[ -n $desktops ]] || e2e_fail "no _NET_NUMBER_OF_DESKTOPS on the root window"
+exec {spy}< <(exec timeout --foreground "$E2E_WAIT" "$X_ROOT_PROBE" changes _NET_NUMBER_OF_DESKTOPS)
 spy_pid=$!
-read -r -u "$spy" line || e2e_fail "no _NET_NUMBER_OF_DESKTOPS on the root window"
-desktops=${line##* }
+read -r -u "$spy" line && [[ $line == ready ]] || e2e_fail "cannot watch the root window"
 xdotool windowraise "$desktop" || e2e_fail "cannot raise the Desktop window"
 xdotool set_num_desktops $((desktops + 1)) || e2e_fail "cannot ask for another desktop"
 read -r -u "$spy" line || e2e_fail "the window manager did not answer"

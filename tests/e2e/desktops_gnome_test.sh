@@ -70,6 +70,7 @@ e2e_start "$BACKDROP"
 desktop=$(e2e_open_window "Desktop") || exit 1
 E2E_QUIET=1
 for ((ok = 0; ok < 100; ok++)); do
+    E2E_STEP="OK $ok"
     e2e_click "$desktop" "$DESKTOP_EDIT_PATTERN"
     editor=$(e2e_window "Desktop - Edit Pattern") || exit 1
     e2e_wait_active "$editor"
@@ -79,7 +80,7 @@ for ((ok = 0; ok < 100; ok++)); do
     e2e_click "$editor" "$EDITOR_OK"
     e2e_wait_active "$desktop"
 done
-E2E_QUIET=
+E2E_QUIET= E2E_STEP=
 e2e_click "$desktop" "$DESKTOP_OK"
 e2e_wait_exit
 named=$(named_picture) || exit 1

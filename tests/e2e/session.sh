@@ -4,8 +4,8 @@
 # from outside at the coordinates of the windows' layout tables.
 #
 # Every wait is on an event: a window appearing (xdotool --sync), the window manager reporting
-# the active window (xprop -spy), a FIFO being written, a process ending. The `timeout` around
-# each wait only turns a hang into a failure with a message.
+# the active window (x_root_probe wait-active), a FIFO being written, a process ending. The
+# `timeout` around each wait only turns a hang into a failure with a message.
 #
 # The tests read the programs' paths from BACKDROP and PATTERNPAD (CTest sets both).
 
@@ -20,8 +20,9 @@ E2E_PID=""           # the program under test
 E2E_PIDS=()          # everything this session started, ended by its id at exit
 E2E_SCREEN="${E2E_SCREEN:-1024x768x24}"  # the X screen: width x height x depth
 
+# E2E_STEP, when a loop sets it, tells which round failed.
 e2e_fail() {
-    echo "FAIL: $*" >&2
+    echo "FAIL: ${E2E_STEP:+$E2E_STEP: }$*" >&2
     exit 1
 }
 
@@ -152,20 +153,11 @@ e2e_window() {
 # Waits until the window manager has made the window the active one. Input sent afterwards
 # reaches the program after the focus, so after the window's activation.
 e2e_wait_active() {
-    local want spy pid line found=1
-    want=$(printf '0x%x' "$1")
-    # xprop prints the current value first, then every change: nothing is missed.
-    exec {spy}< <(exec timeout "$E2E_WAIT" xprop -root -spy _NET_ACTIVE_WINDOW 2>/dev/null)
-    pid=$!
-    while read -r -u "$spy" line; do
-        if [[ "$line" == *"# $want" ]]; then
-            found=0
-            break
-        fi
-    done
-    kill "$pid" 2>/dev/null
-    exec {spy}<&-
-    ((found == 0)) || e2e_fail "window $want did not become active"
+    [[ -x "${X_ROOT_PROBE:-}" ]] || e2e_fail "X_ROOT_PROBE does not name the built tool"
+    timeout --foreground "$E2E_WAIT" "$X_ROOT_PROBE" wait-active "$1" ||
+        e2e_fail "window $(printf '0x%x' "$1") ($(xdotool getwindowname "$1" 2>&1)) did not" \
+            "become active; the active one is $(xdotool getactivewindow 2>&1)" \
+            "($(xdotool getactivewindow getwindowname 2>&1))"
 }
 
 # A window's title appears and the window becomes active: prints its id.

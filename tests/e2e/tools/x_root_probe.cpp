@@ -7,6 +7,10 @@
 //   x_root_probe leave-pixmap [--root-only]       as another root setter: a grey pixmap kept after
 //                                                 exit, named by both properties (or only by
 //                                                 _XROOTPMAP_ID, as a setter that keeps none)
+//   x_root_probe wait-active WINDOW               returns once the window manager names WINDOW
+//                                                 (a number) the active window
+//   x_root_probe changes PROPERTY                 "ready" once it watches the root's PROPERTY,
+//                                                 then a line "changed" for each change of it
 #include <xcb/res.h>
 #include <xcb/xcb.h>
 
@@ -138,13 +142,73 @@ void LeavePixmap(xcb_connection_t* c, const xcb_screen_t& screen, bool rootOnly)
     }
 }
 
+// Waits for the next change of the property on the root; WatchRoot must have come first.
+void WaitForChange(xcb_connection_t* c, xcb_atom_t property) {
+    for (;;) {
+        const Reply<xcb_generic_event_t> event(xcb_wait_for_event(c));
+        if (!event) {
+            Fail("the display went away");
+        }
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+            reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->atom == property) {
+            return;
+        }
+    }
+}
+
+void WatchRoot(xcb_connection_t* c, xcb_window_t root) {
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+}
+
+// The root's changes are asked for before the first reading, so that no change between the
+// reading and the wait is missed.
+void WaitActive(xcb_connection_t* c, xcb_window_t root, const char* window) {
+    const auto wanted = static_cast<xcb_window_t>(std::strtoul(window, nullptr, 0));
+    const xcb_atom_t active = Atom(c, "_NET_ACTIVE_WINDOW", true);
+    WatchRoot(c, root);
+    for (;;) {
+        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, root, active, XCB_ATOM_WINDOW, 0, 1), nullptr));
+        if (!reply) {
+            Fail("the display went away");
+        }
+        xcb_window_t shown = 0;
+        if (xcb_get_property_value_length(reply.get()) == 4) {
+            std::memcpy(&shown, xcb_get_property_value(reply.get()), 4);
+        }
+        if (shown == wanted) {
+            return;
+        }
+        WaitForChange(c, active);
+    }
+}
+
+// "ready" is printed once the server has the watch, so a change made after it is seen.
+void Changes(xcb_connection_t* c, xcb_window_t root, const char* name) {
+    const xcb_atom_t property = Atom(c, name, true);
+    WatchRoot(c, root);
+    const Reply<xcb_get_input_focus_reply_t> watched(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (!watched) {
+        Fail("the display went away");
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;;) {
+        WaitForChange(c, property);
+        std::printf("changed\n");
+        std::fflush(stdout);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
         Fail(
             "usage: x_root_probe pixels [--pixmap] X Y ... | properties | pixmaps | "
-            "leave-pixmap [--root-only]");
+            "leave-pixmap [--root-only] | wait-active WINDOW | changes PROPERTY");
     }
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
@@ -166,6 +230,10 @@ int main(int argc, char** argv) {
         Pixmaps(c);
     } else if (command == "leave-pixmap") {
         LeavePixmap(c, *it.data, argc > 2 && std::strcmp(argv[2], "--root-only") == 0);
+    } else if (command == "wait-active" && argc > 2) {
+        WaitActive(c, root, argv[2]);
+    } else if (command == "changes" && argc > 2) {
+        Changes(c, root, argv[2]);
     } else {
         Fail("unknown command " + command);
     }
