@@ -92,12 +92,7 @@ void TForm1::ComboBox3Change() {
 // The shown text is a pattern value; the first catalogue line (in sorted order) holding exactly
 // that value gives its name. Without one the text stays as it is.
 void TForm1::FindPatternName() {
-    const std::string shown = ComboBox1->Text();
-    for (int i = 0; i < PatternNameValues->Count(); ++i) {
-        const std::string line = PatternNameValues->Get(i);
-        if (TextAfter(line, '=') == shown) {
-            ComboBox1->SetText(TextBefore(line, '='));
-            return;
-        }
+    if (const auto name = NameOfValue(*PatternNameValues, ComboBox1->Text())) {
+        ComboBox1->SetText(*name);
     }
 }

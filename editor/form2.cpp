@@ -96,12 +96,8 @@ void TForm2::FormActivate() {
     // The text is a pattern value so far; the first catalogue line holding it names it. The
     // Desktop window's initial text "(none)" is never looked up.
     if (ComboBox1->Text() != kInitialComboText) {
-        for (int i = 0; i < PatternValues->Count(); ++i) {
-            const std::string line = (*PatternValues)[i];
-            if (TextAfter(line, '=') == ComboBox1->Text()) {
-                ComboBox1->SetText(TextBefore(line, '='));
-                break;
-            }
+        if (const auto name = NameOfValue(*PatternValues, ComboBox1->Text())) {
+            ComboBox1->SetText(*name);
         }
     }
     ResetPatternSurfaces();

@@ -24,6 +24,13 @@ class FoldedNameTable {
 
     // Adds the name with its value and returns true; false when an equal name is held already.
     bool Add(std::string_view name, const Value& value) {
+        return AddNew(name, [&] { return Entry{name, value}; });
+    }
+
+    // As Add, the entry made by `make` (a name equal to `name`, and its value) only when the
+    // name is new: the caller can keep its own copy of the name for the view.
+    template <typename Make>
+    bool AddNew(std::string_view name, Make make) {
         if ((entries_.size() + 1) * 4 > slots_.size() * 3) {
             Rehash(slots_.size() * 2);
         }
@@ -32,7 +39,7 @@ class FoldedNameTable {
         if (slot.entry != 0) {
             return false;
         }
-        entries_.push_back({name, value});
+        entries_.push_back(make());
         slot = {hash, static_cast<std::uint32_t>(entries_.size())};
         return true;
     }

@@ -15,6 +15,23 @@ bool HasNul(std::string_view text) {
     return std::memchr(text.data(), '\0', text.size()) != nullptr;
 }
 
+// Where the text's blanks at either end begin and end (names are short: plain loops).
+std::size_t FirstNotBlank(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    return i;
+}
+
+std::size_t EndWithoutBlanks(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && IsBlank(text[end - 1])) {
+        --end;
+    }
+    return end;
+}
+
 }  // namespace
 
 IniLineScanner::IniLineScanner(int fd) : reader_(fd) {}
@@ -184,21 +201,22 @@ void IniLineScanner::Feed(std::string_view text, std::uint64_t offset) {
 
 // Blanks inside a name are kept once more of the name follows them; blanks before it are not.
 void IniLineScanner::FeedName(std::string_view part) {
-    const std::size_t last = part.find_last_not_of(" \t");
-    if (last == std::string_view::npos) {
+    std::size_t length = EndWithoutBlanks(part);
+    if (length == 0) {
         KeepPendingBlanks(part);
         return;
     }
     std::string& name = line_.name;
     if (name.empty()) {
-        part.remove_prefix(part.find_first_not_of(" \t"));
+        const std::size_t leading = FirstNotBlank(part);
+        part.remove_prefix(leading);
+        length -= leading;
     } else if (!line_.nameCut) {
         name.append(pendingBlanks_);
         line_.nameCut = pendingBlanksCut_;
     }
     pendingBlanks_.clear();
     pendingBlanksCut_ = false;
-    const std::size_t length = part.find_last_not_of(" \t") + 1;
     if (!line_.nameCut) {
         const std::size_t room = kKeptNameLength + 1 - std::min(name.size(), kKeptNameLength + 1);
         name.append(part.substr(0, std::min(length, room)));
@@ -211,6 +229,9 @@ void IniLineScanner::FeedName(std::string_view part) {
 }
 
 void IniLineScanner::KeepPendingBlanks(std::string_view blanks) {
+    if (blanks.empty()) {
+        return;
+    }
     const std::size_t room = kKeptNameLength - std::min(pendingBlanks_.size(), kKeptNameLength);
     pendingBlanks_.append(blanks.substr(0, std::min(room, blanks.size())));
     pendingBlanksCut_ = pendingBlanksCut_ || blanks.size() > room;

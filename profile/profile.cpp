@@ -32,9 +32,9 @@ class ListedKeys {
         ReadProfileLines(ini.FileName(), [&](IniLineScanner& lines) {
             VisitSectionKeys(lines, sectionName, [this](const IniLine& line) {
                 const std::string_view name = std::string_view(line.name).substr(0, kMaxTextLength);
-                if (names_.Find(name) == nullptr) {
-                    names_.Add(texts_.Keep(name), texts_.Keep(line.value));
-                }
+                names_.AddNew(name, [&] {
+                    return NameTable::Entry{texts_.Keep(name), texts_.Keep(line.value)};
+                });
                 return true;
             });
         });
@@ -42,7 +42,8 @@ class ListedKeys {
     ListedKeys(const ListedKeys&) = delete;
     ListedKeys& operator=(const ListedKeys&) = delete;
 
-    using Name = FoldedNameTable<std::string_view>::Entry;
+    using NameTable = FoldedNameTable<std::string_view>;
+    using Name = NameTable::Entry;
     const std::vector<Name>& Names() const { return names_.Entries(); }
 
     // What a read of the listed name gives: the value of the first line of the key named by its
@@ -58,7 +59,7 @@ class ListedKeys {
 
   private:
     TextArena texts_;  // the names and values the table's views point to
-    FoldedNameTable<std::string_view> names_;
+    NameTable names_;
 };
 
 // Writes refuse what would not read back as itself or would touch another line: a line break or
@@ -134,7 +135,7 @@ void FillSectionLines(const ListedKeys& keys, TStringList& list) {
     list.Reserve(list.Count() + static_cast<int>(keys.Names().size()));
     for (const ListedKeys::Name& listed : keys.Names()) {
         const std::string_view value = keys.ValueOf(listed);
-        const auto line = heldLineOfName.Find(listed.name);
+        const auto line = held.empty() ? nullptr : heldLineOfName.Find(listed.name);
         std::string entry;
         if (!value.empty()) {
             entry.reserve(listed.name.size() + 1 + value.size());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,3 +51,7 @@ void DeleteProfileKey(const TIniFile& ini, std::string_view section, std::string
 // The name and value parts of a catalogue line name=value.
 std::string TextBefore(std::string_view S, char Sep);
 std::string TextAfter(std::string_view S, char Sep);
+// TextAfter as a view into S.
+std::string_view TextAfterView(std::string_view S, char Sep);
+// The name of the first catalogue line name=value whose value is exactly `value`.
+std::optional<std::string> NameOfValue(const TStringList& lines, std::string_view value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/strings/collation_order.h"
 #include "platform/strings/exceptions.h"
 #include "platform/strings/text.h"
 
@@ -14,21 +15,6 @@ int TStrings::IndexOf(const std::string& text) const {
         }
     }
     return -1;
-}
-
-std::vector<std::size_t> CollationOrder(const std::vector<std::string>& texts) {
-    std::vector<std::string> keys;
-    keys.reserve(texts.size());
-    for (const std::string& text : texts) {
-        keys.push_back(CollationKey(text));
-    }
-    std::vector<std::size_t> order(texts.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    return order;
 }
 
 void TStrings::AddStrings(const std::vector<std::string>& texts) {

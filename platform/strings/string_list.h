@@ -3,13 +3,9 @@
 #include <string>
 #include <vector>
 
-// The indexes of `texts` in CompareText order, texts that sort equal in the order they came;
-// each text's collation is worked out once.
-std::vector<std::size_t> CollationOrder(const std::vector<std::string>& texts);
-
 // A list of texts that something can be appended to: a string list, or a combo box's entries.
 class TStrings {
-public:
+  public:
     virtual ~TStrings() = default;
     virtual int Count() const = 0;
     virtual std::string Get(int index) const = 0;  // EStringListError when out of range
@@ -27,7 +23,7 @@ public:
 // An ordered list of texts. Unsorted: Add appends. Sorted: entries kept in CompareText order and
 // a text already held is not added again.
 class TStringList : public TStrings {
-public:
+  public:
     int Count() const override { return static_cast<int>(items_.size()); }
     std::string Get(int index) const override;
     int Add(const std::string& text) override;
@@ -49,7 +45,7 @@ public:
     // Room for `count` entries in all, so that adding up to that many moves none.
     void Reserve(int count) { items_.reserve(static_cast<std::size_t>(count < 0 ? 0 : count)); }
 
-private:
+  private:
     void CheckIndex(int index) const;
     template <typename Text>
     int AddText(Text&& text);

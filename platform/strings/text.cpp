@@ -93,12 +93,19 @@ int CompareText(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-std::string CollationKey(std::string_view text) {
+void AppendCollationKey(std::string_view text, std::string& keys) {
     static const TRankBytes ranks;
-    std::string key(text.size(), '\0');
+    const std::size_t start = keys.size();
+    keys.resize(start + text.size());
+    char* key = keys.data() + start;
     for (std::size_t i = 0; i < text.size(); ++i) {
         key[i] = static_cast<char>(ranks.of[static_cast<unsigned char>(text[i])]);
     }
+}
+
+std::string CollationKey(std::string_view text) {
+    std::string key;
+    AppendCollationKey(text, key);
     return key;
 }
 

@@ -22,6 +22,8 @@ int CompareText(std::string_view a, std::string_view b);
 // A text whose plain byte order (std::string's <) is CompareText's order of the original, for
 // sorting many texts with each one's ranks worked out once.
 std::string CollationKey(std::string_view text);
+// The same key, appended to `keys`.
+void AppendCollationKey(std::string_view text, std::string& keys);
 
 // The standard text-to-integer conversion: leading blanks, an optional sign, then decimal digits
 // or "$" and up to eight hexadecimal digits, running to the end of the text.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/strings/collation_order.h"
 #include "platform/strings/exceptions.h"
 #include "platform/strings/text.h"
 #include "platform/ui/control_factory.h"
