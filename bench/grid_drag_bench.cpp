@@ -5,51 +5,21 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <memory>
 #include <utility>
 
 #include "bench/support/grid_stroke.h"
+#include "bench/support/open_editor.h"
 #include "bench/support/window_steps.h"
-#include "editor/form2.h"
-#include "tests/support/temp_windows_dir.h"
 
 namespace {
 
-// The editor open on a grid that shows a pattern; the mouse button is up.
-class OpenEditor {
-  public:
-    OpenEditor() {
-        dir_.Write("control.ini", "[Patterns]\r\nTrellis=129 66 36 24 24 36 66 129\r\n");
-        dir_.Write("win.ini", "[Desktop]\r\nPattern=129 66 36 24 24 36 66 129\r\n");
-        form_ = std::make_unique<TForm2>(TEditorHost::DesktopDialog);
-        Form2 = form_.get();
-        shown_ = ShowAndActivateNow(*form_);
-    }
-    ~OpenEditor() {
-        form_->Close();
-        ui_test::ProcessEvents();
-        Form2 = nullptr;
-    }
-    OpenEditor(const OpenEditor&) = delete;
-    OpenEditor& operator=(const OpenEditor&) = delete;
-
-    bool Shown(benchmark::State& state) const {
-        if (!shown_) {
-            state.SkipWithError("the editor did not become active");
-        }
-        return shown_;
-    }
-    TImage& Grid() const { return *form_->Image1; }
-    TImage& Sample() const { return *form_->Image2; }  // takes no mouse events
-
-  private:
-    TempWindowsDir dir_;
-    std::unique_ptr<TForm2> form_;
-    bool shown_ = false;
-};
+// The editor open and active, the mouse button up.
+OpenEditor OpenedEditor() {
+    return OpenEditor([](TForm& form) { return ShowAndActivateNow(form); });
+}
 
 void BM_PostedNoOpEvent(benchmark::State& state) {
-    const OpenEditor editor;
+    const OpenEditor editor = OpenedEditor();
     if (!editor.Shown(state)) {
         return;
     }
@@ -61,7 +31,7 @@ void BM_PostedNoOpEvent(benchmark::State& state) {
 
 // Moves between two points of an image without a mouse handler, the button up or held.
 void MovesOverSample(benchmark::State& state, bool held) {
-    const OpenEditor editor;
+    const OpenEditor editor = OpenedEditor();
     if (!editor.Shown(state)) {
         return;
     }
@@ -91,7 +61,7 @@ void BM_DragOverEmptyImage(benchmark::State& state) {
 // Moves within one cell of the grid: the sample is tiled again each time; a drag that does not
 // change the cell paints nothing else.
 void MovesWithinCell(benchmark::State& state, bool held) {
-    const OpenEditor editor;
+    const OpenEditor editor = OpenedEditor();
     if (!editor.Shown(state)) {
         return;
     }
@@ -122,7 +92,7 @@ void BM_DragOverGridNoCellChange(benchmark::State& state) {
 // toggles it and sets the value the drag paints, then moves through the other 63; the next
 // stroke starts on the same cell, now of the painted value, so it paints the other way.
 void BM_DragOverGridPaintingCells(benchmark::State& state) {
-    const OpenEditor editor;
+    const OpenEditor editor = OpenedEditor();
     if (!editor.Shown(state)) {
         return;
     }

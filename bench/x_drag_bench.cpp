@@ -17,7 +17,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,13 +24,12 @@
 #include "bench/support/by_turns.h"
 #include "bench/support/cpu_time.h"
 #include "bench/support/grid_stroke.h"
+#include "bench/support/open_editor.h"
 #include "bench/support/private_x_server.h"
 #include "bench/support/run_benchmarks.h"
-#include "editor/form2.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_impl.h"
 #include "platform/ui/ui_test_driver.h"
-#include "tests/support/temp_windows_dir.h"
 
 namespace {
 
@@ -103,40 +101,16 @@ class ServerInput {
     xcb_window_t root_ = XCB_NONE;
 };
 
-// The editor open on a grid that shows a pattern, under the pointer of the private server.
-class OpenEditor {
-  public:
-    OpenEditor() {
-        dir_.Write("control.ini", "[Patterns]\r\nTrellis=129 66 36 24 24 36 66 129\r\n");
-        dir_.Write("win.ini", "[Desktop]\r\nPattern=129 66 36 24 24 36 66 129\r\n");
-        form_ = std::make_unique<TForm2>(TEditorHost::DesktopDialog);
-        Form2 = form_.get();
-        form_->Show();
-        shown_ = QTest::qWaitFor([this] { return ui_test::IsActive(*form_); }, 10000);
+// The editor open under the pointer of the private server; the window manager's activation
+// comes through the server, so the wait is for that event.
+OpenEditor OpenedEditor() {
+    return OpenEditor([](TForm& form) {
+        form.Show();
+        const bool active = QTest::qWaitFor([&form] { return ui_test::IsActive(form); }, 10000);
         ui_test::ProcessEvents();
-    }
-    ~OpenEditor() {
-        form_->Close();
-        ui_test::ProcessEvents();
-        Form2 = nullptr;
-    }
-    OpenEditor(const OpenEditor&) = delete;
-    OpenEditor& operator=(const OpenEditor&) = delete;
-
-    bool Shown(benchmark::State& state) const {
-        if (!shown_) {
-            state.SkipWithError("the editor did not become active");
-        }
-        return shown_;
-    }
-    QWidget* Grid() const { return form_->Image1->Impl().Widget(); }
-    QWidget* Sample() const { return form_->Image2->Impl().Widget(); }  // no mouse handler
-
-  private:
-    TempWindowsDir dir_;
-    std::unique_ptr<TForm2> form_;
-    bool shown_ = false;
-};
+        return active;
+    });
+}
 
 // Sends input to a widget and waits until the widget has had it and the program and the server
 // have done all it brought about, the repaint included. The waits are on events only.
@@ -247,12 +221,12 @@ bool DragWithin(Driver& driver, QPoint at, TCost& cost) {
 // time is the program's for the painting batch; the counters are per move, the ratios medians
 // of the ratios within each iteration.
 void BM_XDragMoves(benchmark::State& state) {
-    const OpenEditor editor;
+    const OpenEditor editor = OpenedEditor();
     if (!editor.Shown(state)) {
         return;
     }
-    Driver sample(editor.Sample());
-    Driver grid(editor.Grid());
+    Driver sample(editor.Sample().Impl().Widget());  // no mouse handler
+    Driver grid(editor.Grid().Impl().Widget());
     enum { kEmpty, kWithinCell, kPainting, kKinds };
     std::vector<TCost> costs[kKinds];
     int first = 0;

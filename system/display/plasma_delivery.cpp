@@ -44,6 +44,14 @@ bool RunScript(TSessionBus& bus, const std::string& script) {
     return true;
 }
 
+// A script that is all a setting needs, on a bus of its own.
+void RunScriptWhenShellRuns(const std::string& script) {
+    TSessionBus bus;
+    if (ShellRuns(bus)) {
+        RunScript(bus, script);
+    }
+}
+
 }  // namespace
 
 std::string ScriptString(const std::string& text) {
@@ -146,24 +154,16 @@ void TPlasmaDelivery::ShowDesktop(const TDesktopScene& scene) {
 
 void TPlasmaDelivery::SetScreenSaverTimeout(int seconds) {
     // The screen locker's idle time, in minutes.
-    TSessionBus bus;
-    if (!ShellRuns(bus)) {
-        return;
-    }
-    RunScript(bus,
-              "var locker = ConfigFile('kscreenlockerrc', 'Daemon');\n"
-              "locker.writeEntry('Timeout', " +
-                  std::to_string(DelayInUnits(seconds, 60)) + ");\n");
+    RunScriptWhenShellRuns(
+        "var locker = ConfigFile('kscreenlockerrc', 'Daemon');\n"
+        "locker.writeEntry('Timeout', " +
+        std::to_string(DelayInUnits(seconds, 60)) + ");\n");
 }
 
 void TPlasmaDelivery::SetCursorBlinkTime(int milliseconds) {
     // The toolkit's blink cycle that Plasma's programs read.
-    TSessionBus bus;
-    if (!ShellRuns(bus)) {
-        return;
-    }
-    RunScript(bus,
-              "var globals = ConfigFile('kdeglobals', 'KDE');\n"
-              "globals.writeEntry('CursorBlinkRate', " +
-                  std::to_string(BlinkCycleMilliseconds(milliseconds)) + ");\n");
+    RunScriptWhenShellRuns(
+        "var globals = ConfigFile('kdeglobals', 'KDE');\n"
+        "globals.writeEntry('CursorBlinkRate', " +
+        std::to_string(BlinkCycleMilliseconds(milliseconds)) + ");\n");
 }
