@@ -27,14 +27,15 @@ ensure_packages() {
     done < <(wanted_packages "${lists[@]}")
     ((${#missing[@]} == 0)) && return 0
 
-    local install=(apt-get install -y --no-install-recommends "${missing[@]}")
+    local install=(apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}")
     echo "Missing Debian packages: ${missing[*]}" >&2
     if [[ "$(id -u)" != 0 ]]; then
         echo "Install them as root, then run this again:" >&2
         echo "  apt-get update && DEBIAN_FRONTEND=noninteractive ${install[*]}" >&2
         return 1
     fi
-    apt-get update || return 1
+    # Another install on this machine holds the package lock for a while: wait for it.
+    apt-get -o DPkg::Lock::Timeout=900 update || return 1
     DEBIAN_FRONTEND=noninteractive "${install[@]}" || return 1
     for package in "${missing[@]}"; do
         if ! package_installed "$package"; then
