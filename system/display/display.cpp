@@ -89,6 +89,17 @@ void StartDisplay(const TDisplayStart& start) {
     });
 }
 
+void StartOwnDisplay(std::unique_ptr<TDesktopDelivery> own) {
+    Guarded([&] {
+        TDisplayState& state = State();
+        state.Start = {};
+        state.Choice = {};
+        state.Choice.Deliveries.push_back(std::move(own));
+        state.Started = true;
+        SetSysColor(COLOR_BACKGROUND, ReadDesktopColor());
+    });
+}
+
 void PaintDesktop() {
     if (!State().Started) {
         return;
