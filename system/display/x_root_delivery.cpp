@@ -9,11 +9,20 @@
 
 #include "system/display/desktop_composition.h"
 #include "system/display/display_report.h"
+#include "system/display/x_pixmap_owner.h"
 
 namespace {
 
 constexpr const char* kRootPixmapProperty = "_XROOTPMAP_ID";
 constexpr const char* kSetRootPixmapProperty = "ESETROOT_PMAP_ID";
+// Names the pixmap our last painting left, so that the next one knows its owner is gone.
+constexpr const char* kOurPaintingProperty = "_BACKDROP_PMAP_ID";
+
+struct TRootAtoms {
+    xcb_atom_t RootPixmap = XCB_ATOM_NONE;
+    xcb_atom_t SetRootPixmap = XCB_ATOM_NONE;
+    xcb_atom_t OurPainting = XCB_ATOM_NONE;
+};
 
 // How the server stores a pixel of the root's depth in an image.
 struct TPixelFormat {
@@ -140,25 +149,35 @@ std::optional<xcb_pixmap_t> PixmapProperty(const TXConnection& x, xcb_window_t r
     return pixmap;
 }
 
-// The pixmap a previous setter left, and with it the whole client that kept it, is freed when both
-// properties still name it: only then is it known to be a root setter's own.
-void FreePreviousPixmap(const TXConnection& x, xcb_window_t root, xcb_atom_t rootPixmap,
-                        xcb_atom_t setRootPixmap) {
-    const std::optional<xcb_pixmap_t> shown = PixmapProperty(x, root, rootPixmap);
-    const std::optional<xcb_pixmap_t> set = PixmapProperty(x, root, setRootPixmap);
-    if (!shown || !set || *shown != *set || *shown == XCB_NONE) {
-        return;
-    }
+// Ends the client that made `pixmap` when it has left the server, which frees the pixmap.
+void FreeIfOwnerGone(const TXConnection& x, xcb_pixmap_t pixmap, bool ourPainting) {
     // A pixmap already gone (one client may have left pixmaps on several screens) is not
     // followed to a client that may now hold its number's range.
     xcb_connection_t* connection = x.Get();
     xcb_generic_error_t* gone = nullptr;
     const TReply<xcb_get_geometry_reply_t> exists(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, *shown), &gone));
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, pixmap), &gone));
     std::free(gone);
-    if (exists) {
+    if (exists && PixmapOwnerGone(x, pixmap, ourPainting)) {
         const TReply<xcb_generic_error_t> ignored(
-            xcb_request_check(connection, xcb_kill_client_checked(connection, *shown)));
+            xcb_request_check(connection, xcb_kill_client_checked(connection, pixmap)));
+    }
+}
+
+// The pixmap a previous setter left, and with it the whole client that kept it, is freed when both
+// properties still name it (only then is it known to be a root setter's own) and that client has
+// left the server. A desktop program that shows its own pixmap through both is still connected:
+// ending it would end the program, so its pixmap stays its own to free. Our own last painting is
+// freed even when such a program has shown its pixmap over it since.
+void FreePreviousPixmaps(const TXConnection& x, xcb_window_t root, const TRootAtoms& atoms) {
+    const std::optional<xcb_pixmap_t> shown = PixmapProperty(x, root, atoms.RootPixmap);
+    const std::optional<xcb_pixmap_t> set = PixmapProperty(x, root, atoms.SetRootPixmap);
+    const std::optional<xcb_pixmap_t> ours = PixmapProperty(x, root, atoms.OurPainting);
+    if (shown && set && *shown == *set && *shown != XCB_NONE) {
+        FreeIfOwnerGone(x, *shown, shown == ours);
+    }
+    if (ours && *ours != XCB_NONE && ours != shown) {
+        FreeIfOwnerGone(x, *ours, true);
     }
 }
 
@@ -174,7 +193,7 @@ TDesktopScene SceneOfScreen(const TDesktopScene& scene, const TXConnection& x,
 // One screen's root gets a new background pixmap; false when the screen's pixels cannot be
 // written (reported).
 bool PaintRoot(const TXConnection& x, xcb_screen_t& screen, const TDesktopScene& scene,
-               xcb_atom_t rootPixmap, xcb_atom_t setRootPixmap) {
+               const TRootAtoms& atoms) {
     xcb_connection_t* connection = x.Get();
     const std::optional<TPixelFormat> format = RootPixelFormat(*xcb_get_setup(connection), screen);
     if (!format) {
@@ -198,11 +217,11 @@ bool PaintRoot(const TXConnection& x, xcb_screen_t& screen, const TDesktopScene&
     PutPicture(connection, pixmap, gc, picture, *format);
     xcb_free_gc(connection, gc);
 
-    FreePreviousPixmap(x, screen.root, rootPixmap, setRootPixmap);
+    FreePreviousPixmaps(x, screen.root, atoms);
     const std::uint32_t background[] = {pixmap};
     xcb_change_window_attributes(connection, screen.root, XCB_CW_BACK_PIXMAP, background);
     xcb_clear_area(connection, 0, screen.root, 0, 0, 0, 0);
-    for (const xcb_atom_t property : {rootPixmap, setRootPixmap}) {
+    for (const xcb_atom_t property : {atoms.RootPixmap, atoms.SetRootPixmap, atoms.OurPainting}) {
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, screen.root, property,
                             XCB_ATOM_PIXMAP, 32, 1, &pixmap);
     }
@@ -213,21 +232,24 @@ bool PaintRoot(const TXConnection& x, xcb_screen_t& screen, const TDesktopScene&
 
 // Each painting is a client of its own whose resources the server keeps after it leaves, so the
 // pixmap outlives the program; the next painting, ours or another setter's, frees that client.
+// A painting ends its connection at once, so its pixmap's owner is always gone by the next one.
 void TXRootDelivery::ShowDesktop(const TDesktopScene& scene) {
     const std::unique_ptr<TXConnection> painter = TXConnection::Open();
     if (!painter) {
         return;
     }
     xcb_connection_t* connection = painter->Get();
-    const xcb_atom_t rootPixmap = painter->Atom(kRootPixmapProperty);
-    const xcb_atom_t setRootPixmap = painter->Atom(kSetRootPixmapProperty);
-    if (rootPixmap == XCB_ATOM_NONE || setRootPixmap == XCB_ATOM_NONE) {
+    const TRootAtoms atoms{painter->Atom(kRootPixmapProperty),
+                           painter->Atom(kSetRootPixmapProperty),
+                           painter->Atom(kOurPaintingProperty)};
+    if (atoms.RootPixmap == XCB_ATOM_NONE || atoms.SetRootPixmap == XCB_ATOM_NONE ||
+        atoms.OurPainting == XCB_ATOM_NONE) {
         painter->Usable();
         return;
     }
     bool painted = false;
     for (xcb_screen_t* screen : painter->Screens()) {
-        painted = PaintRoot(*painter, *screen, scene, rootPixmap, setRootPixmap) || painted;
+        painted = PaintRoot(*painter, *screen, scene, atoms) || painted;
     }
     if (painted) {
         xcb_set_close_down_mode(connection, XCB_CLOSE_DOWN_RETAIN_PERMANENT);

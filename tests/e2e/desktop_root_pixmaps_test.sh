@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The X server's pixmaps, their count and their bytes, stay where they are over a hundred
 # paintings of the desktop in a row: each painting frees the one before, and a pixmap that
-# another root setter left (named by both root-pixmap properties) is freed like one of ours. A
-# pixmap named by _XROOTPMAP_ID alone is not known to be a setter's own and is left alone.
+# another root setter left (named by both root-pixmap properties, its client gone) is freed like
+# one of ours. A pixmap named by _XROOTPMAP_ID alone is not known to be a setter's own and is left
+# alone, and so is one whose client is still connected (a desktop program showing its own): that
+# client is never ended.
 # shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 # shellcheck source=desktop_root.sh
@@ -35,5 +37,20 @@ e2e_expect_root_pattern "after 100 paintings" "129 66 36 24 24 36 66 129" 008080
 
 "$X_ROOT_PROBE" leave-pixmap --root-only || e2e_fail "the other program failed"
 paint 1
+# That one stays; our painting before it goes.
 e2e_expect_eq "pixmaps after a painting over one named by _XROOTPMAP_ID alone" \
-    "$(pixmaps | cut -d' ' -f1)" $((before + 3))
+    "$(pixmaps | cut -d' ' -f1)" $((before + 2))
+
+e2e_note "a desktop program that shows its own pixmap through both properties"
+coproc HOLDER { exec timeout --foreground "$E2E_LIFETIME" "$X_ROOT_PROBE" hold-pixmap; }
+E2E_PIDS+=("$HOLDER_PID")
+read -r -t "$E2E_WAIT" -u "${HOLDER[0]}" held || e2e_fail "the desktop program did not start"
+e2e_expect_eq "the desktop program" "$held" holding
+with_holder=$(pixmaps | cut -d' ' -f1)
+paint 100
+echo >&"${HOLDER[1]}"
+read -r -t "$E2E_WAIT" -u "${HOLDER[0]}" still || still="ended"
+e2e_expect_eq "the desktop program after 100 paintings" "$still" connected
+e2e_expect_eq "pixmaps after 100 paintings over the desktop program's" \
+    "$(pixmaps | cut -d' ' -f1)" "$with_holder"
+e2e_expect_root_pattern "over the desktop program's pixmap" "129 66 36 24 24 36 66 129" 008080

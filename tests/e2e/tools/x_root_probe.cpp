@@ -7,6 +7,10 @@
 //   x_root_probe leave-pixmap [--root-only]       as another root setter: a grey pixmap kept after
 //                                                 exit, named by both properties (or only by
 //                                                 _XROOTPMAP_ID, as a setter that keeps none)
+//   x_root_probe hold-pixmap                      as a desktop program: a grey pixmap named by
+//                                                 both properties, the connection kept open;
+//                                                 prints "holding", then "connected" for each
+//                                                 line read, "gone" (status 3) once ended
 //   x_root_probe wait-active WINDOW               returns once the window manager names WINDOW
 //                                                 (a number) the active window
 //   x_root_probe changes PROPERTY                 "ready" once it watches the root's PROPERTY,
@@ -118,7 +122,7 @@ void Pixmaps(xcb_connection_t* c) {
                 static_cast<unsigned long long>(bytes));
 }
 
-void LeavePixmap(xcb_connection_t* c, const xcb_screen_t& screen, bool rootOnly) {
+void ShowGreyPixmap(xcb_connection_t* c, const xcb_screen_t& screen, bool rootOnly) {
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     xcb_create_pixmap(c, screen.root_depth, pixmap, screen.root, 16, 16);
     const xcb_gcontext_t gc = xcb_generate_id(c);
@@ -134,11 +138,41 @@ void LeavePixmap(xcb_connection_t* c, const xcb_screen_t& screen, bool rootOnly)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen.root, Atom(c, name, true),
                             XCB_ATOM_PIXMAP, 32, 1, &pixmap);
     }
-    xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
+}
+
+bool RoundTrip(xcb_connection_t* c) {
     const Reply<xcb_get_input_focus_reply_t> done(
         xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    if (!done) {
+    return done != nullptr;
+}
+
+void LeavePixmap(xcb_connection_t* c, const xcb_screen_t& screen, bool rootOnly) {
+    ShowGreyPixmap(c, screen, rootOnly);
+    xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
+    if (!RoundTrip(c)) {
         Fail("the pixmap was not left");
+    }
+}
+
+// A round trip per line read tells whether the server still serves this client.
+void HoldPixmap(xcb_connection_t* c, const xcb_screen_t& screen) {
+    ShowGreyPixmap(c, screen, false);
+    if (!RoundTrip(c)) {
+        Fail("the pixmap was not shown");
+    }
+    std::printf("holding\n");
+    std::fflush(stdout);
+    for (int ch = std::getchar(); ch != EOF; ch = std::getchar()) {
+        if (ch != '\n') {
+            continue;
+        }
+        if (!RoundTrip(c)) {
+            std::printf("gone\n");
+            std::fflush(stdout);
+            std::exit(3);
+        }
+        std::printf("connected\n");
+        std::fflush(stdout);
     }
 }
 
@@ -208,7 +242,7 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         Fail(
             "usage: x_root_probe pixels [--pixmap] X Y ... | properties | pixmaps | "
-            "leave-pixmap [--root-only] | wait-active WINDOW | changes PROPERTY");
+            "leave-pixmap [--root-only] | hold-pixmap | wait-active WINDOW | changes PROPERTY");
     }
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
@@ -230,6 +264,8 @@ int main(int argc, char** argv) {
         Pixmaps(c);
     } else if (command == "leave-pixmap") {
         LeavePixmap(c, *it.data, argc > 2 && std::strcmp(argv[2], "--root-only") == 0);
+    } else if (command == "hold-pixmap") {
+        HoldPixmap(c, *it.data);
     } else if (command == "wait-active" && argc > 2) {
         WaitActive(c, root, argv[2]);
     } else if (command == "changes" && argc > 2) {
