@@ -119,6 +119,17 @@ void StartDisplay(const TDisplayStart& start) {
     });
 }
 
+void StartOwnDisplay(std::unique_ptr<TDesktopDelivery> own) {
+    Guarded([&] {
+        TDisplayState& state = State();
+        state.Start = {};
+        state.Choice = {};
+        state.Choice.Deliveries.push_back(std::move(own));
+        state.Started = true;
+        SetSysColor(COLOR_BACKGROUND, ReadDesktopColor());
+    });
+}
+
 void PaintDesktop() {
     if (!State().Started) {
         return;
@@ -132,6 +143,18 @@ void PaintDesktop() {
         const TDesktopDescription description = ReadDesktopDescription();
         SetSysColor(COLOR_BACKGROUND, description.Background);
         ShowDescription(description, false);
+    });
+}
+
+void PaintDesktop(const TDesktopDescription& description) {
+    if (!State().Started) {
+        return;
+    }
+    Guarded([&] {
+        SetSysColor(COLOR_BACKGROUND, description.Background);
+        if (!State().Choice.Deliveries.empty()) {
+            ShowDescription(description, false);
+        }
     });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "system/display/desktop_description.h"
 #include "system/display/raster.h"
 
 // Where the desktop settings reach the screen. Until StartDisplay runs nothing outside the process
@@ -13,6 +15,11 @@ struct TDisplayStart {
     std::vector<TMonitor> Screens;  // the screens the program sees, used when there is no X server
 };
 void StartDisplay(const TDisplayStart& start);
+
+// For a program that draws the desktop itself (the session on a Wayland compositor with layer
+// surfaces): `own` is then the one delivery, and finds its screens itself.
+class TDesktopDelivery;
+void StartOwnDisplay(std::unique_ptr<TDesktopDelivery> own);
 
 // A start from a UI layer's platform name and screen areas (anything with X, Y, Width, Height).
 template <typename Areas>
@@ -26,6 +33,8 @@ TDisplayStart DisplayStartOf(std::string platform, const Areas& screens) {
 
 // Each reaches every delivery chosen at start; none of them fails or throws.
 void PaintDesktop();  // from win.ini as it is at this moment
+// As win.ini described it when the caller read it, along with keys of its own.
+void PaintDesktop(const TDesktopDescription& description);
 void ApplyScreenSaverTimeout(int seconds);
 void ApplyCursorBlinkTime(int milliseconds);
 
