@@ -11,6 +11,7 @@
 #include "system/display/desktop_composition.h"
 #include "system/display/display_report.h"
 #include "system/display/picture_decoder.h"
+#include "system/display/shown_desktop.h"
 
 namespace {
 
@@ -34,8 +35,14 @@ void UseProgramScreens(TDesktopScene& scene, const std::vector<TMonitor>& screen
     scene.Monitors = screens;
 }
 
+enum class TShowing : std::uint8_t {
+    kEvery,            // a program asked: every delivery, noted as shown
+    kUnlessShown,      // the session follows win.ini: nothing when that desktop is shown already
+    kForgetfulAtLogin  // only the deliveries whose desktop does not keep its settings
+};
+
 // Reads and decodes once for every delivery; a picture that cannot be read is left out.
-void ShowDescription(const TDesktopDescription& description, bool onlyForgetful) {
+void ShowDescription(const TDesktopDescription& description, TShowing showing) {
     TDisplayState& state = State();
     std::optional<TRaster> picture;
     if (!description.WallpaperPath.empty()) {
@@ -59,8 +66,16 @@ void ShowDescription(const TDesktopDescription& description, bool onlyForgetful)
     } else {
         UseProgramScreens(scene, state.Start.Screens);
     }
+    // At login too: what the session shows then is what a later change is compared with.
+    if (state.Choice.X) {
+        const std::string shown = ShownDesktopText(scene, state.Choice.Deliveries);
+        if (showing == TShowing::kUnlessShown && NotedShownDesktop(*state.Choice.X) == shown) {
+            return;
+        }
+        NoteShownDesktop(*state.Choice.X, shown);
+    }
     for (const auto& delivery : state.Choice.Deliveries) {
-        if (!onlyForgetful || !delivery->KeepsSettings()) {
+        if (showing != TShowing::kForgetfulAtLogin || !delivery->KeepsSettings()) {
             delivery->ShowDesktop(scene);
         }
     }
@@ -89,11 +104,13 @@ void StartDisplay(const TDisplayStart& start) {
     });
 }
 
-void PaintDesktop() {
+namespace {
+
+void PaintDesktopShowing(TShowing showing) {
     if (!State().Started) {
         return;
     }
-    Guarded([] {
+    Guarded([showing] {
         // With nothing to deliver to, only the colour table follows win.ini.
         if (State().Choice.Deliveries.empty()) {
             SetSysColor(COLOR_BACKGROUND, ReadDesktopColor());
@@ -101,8 +118,18 @@ void PaintDesktop() {
         }
         const TDesktopDescription description = ReadDesktopDescription();
         SetSysColor(COLOR_BACKGROUND, description.Background);
-        ShowDescription(description, false);
+        ShowDescription(description, showing);
     });
+}
+
+}  // namespace
+
+void PaintDesktop() {
+    PaintDesktopShowing(TShowing::kEvery);
+}
+
+void FollowDesktop() {
+    PaintDesktopShowing(TShowing::kUnlessShown);
 }
 
 void ApplyScreenSaverTimeout(int seconds) {
@@ -128,7 +155,7 @@ void RestoreAtLogin(int screenSaverSeconds, int cursorBlinkMilliseconds) {
     Guarded([&] {
         const TDesktopDescription description = ReadDesktopDescription();
         SetSysColor(COLOR_BACKGROUND, description.Background);
-        ShowDescription(description, true);
+        ShowDescription(description, TShowing::kForgetfulAtLogin);
         for (const auto& delivery : State().Choice.Deliveries) {
             if (!delivery->KeepsSettings()) {
                 delivery->SetScreenSaverTimeout(screenSaverSeconds);

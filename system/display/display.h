@@ -26,6 +26,9 @@ TDisplayStart DisplayStartOf(std::string platform, const Areas& screens) {
 
 // Each reaches every delivery chosen at start; none of them fails or throws.
 void PaintDesktop();  // from win.ini as it is at this moment
+// The same for the session program following a win.ini write: nothing when another program of
+// the display has just shown that very desktop (its OK writes win.ini and delivers itself).
+void FollowDesktop();
 void ApplyScreenSaverTimeout(int seconds);
 void ApplyCursorBlinkTime(int milliseconds);
 
