@@ -3,6 +3,7 @@
 
 #include "desktop/form1.h"
 #include "desktop/parameter_values.h"
+#include "system/settings_choice.h"
 #include "system/system_parameters.h"
 #include "profile/profile_names.h"
 
@@ -49,6 +50,7 @@ void TForm1::Button2Click() {
 
     // No file name: the service takes Wallpaper and TileWallPaper from win.ini, written above.
     SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, nullptr, SPIF_SENDWININICHANGE);
+    ConfirmSettingsChoice();
     Close();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/application.h"
 #include "profile/profile_names.h"
 #include "system/desktop_window.h"
+#include "system/settings_choice.h"
 
 TForm2* Form2 = nullptr;
 bool PatternsChanged = false;
@@ -161,6 +162,7 @@ void TForm2::Button1Click() {
             ReadProfileText(*ControlIni, kPatternsSection, ComboBox1->Text(), kNoneMarker);
         WriteProfileText(*WinIni, kDesktopSection, kPatternKey, value);
     }
+    ConfirmSettingsChoice();
     SendMessage(GetDesktopWindow(), WM_PAINT, 0, 0);
     Finish(mrOk);
 }

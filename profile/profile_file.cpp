@@ -11,23 +11,19 @@
 
 #include "platform/files/file_descriptor.h"
 #include "platform/files/locked_update.h"
-#include "platform/files/runtime_directory.h"
-#include "platform/files/turn_lock.h"
 #include "platform/strings/exceptions.h"
 #include "profile/profile_directory.h"
 
-// Design note: writers lock the profile file itself, not its directory. The lock is a lock of the
-// open file taken through a descriptor open for writing, so only a process that may write the
-// file can hold it, where anyone who can read a directory can lock that. Since a write replaces
-// the file by a rename, a writer that was waiting checks, once it has the lock, that the name
-// still names the file it locked, and starts again on the new one if not. Before that, writers
-// of the session take turns on a lock file in our private runtime directory
-// (platform/files/turn_lock.h), so that a busy writer cannot keep the others out. Each lock is
-// waited for kLockWait at most (platform/files/file_lock.h); then the write fails as any other. A
-// file that does not exist yet is created only while it still does not, so two writers creating it
-// at once do not lose each other's change either. After the rename the directory is flushed; a
-// failed flush is tried once more and then reported, although the new file is in place by then: the
-// disk may not keep it, and the user has to know.
+// Design note: writers take turns on a lock file beside the profile file
+// (platform/files/turn_lock.h), which only a process that may write the profile can open: a lock
+// on the profile file itself or on its directory could be taken by anyone who may read them, and
+// would let such a reader stop every write. The turns need no session or runtime directory, so
+// writers started from anywhere (su, cron, ssh) wait for each other the same way. All waits of
+// one write end together at kLockWait (platform/files/file_lock.h); then the write fails as any
+// other. A file that does not exist yet is created only while it still does not, so two writers
+// creating it at once do not lose each other's change either. After the rename the directory is
+// flushed; a failed flush is tried once more and then reported, although the new file is in place
+// by then: the disk may not keep it, and the user has to know.
 
 namespace {
 
@@ -67,17 +63,6 @@ std::optional<EditTarget> ResolveEditTarget(std::filesystem::path path) {
     return target;
 }
 
-// The writers of one file share a turn, named after where the file is.
-std::string TurnKey(const EditTarget& target) {
-    struct stat status {};
-    ::fstat(target.directory.Get(), &status);
-    const std::string name = target.name.size() <= 64
-                                 ? target.name
-                                 : std::to_string(std::hash<std::string>{}(target.name));
-    return "profile-" + std::to_string(status.st_dev) + "-" + std::to_string(status.st_ino) + "-" +
-           name;
-}
-
 bool SameDirectory(int first, const std::filesystem::path& second) {
     struct stat a {
     }, b{};
@@ -115,13 +100,6 @@ void EditProfileFile(std::string_view fileName, const ProfileEdit& edit) {
         ThrowUnableToWrite(fileName);
     }
     UpdateOptions options;
-    FileDescriptor runtime(-1);
-    std::string place;
-    OpenRuntimeDirectory(true, runtime, place);
-    const TurnLock turn(runtime.Get(), TurnKey(*target), options.deadline);
-    if (!turn.Held()) {
-        ThrowUnableToWrite(fileName);
-    }
     options.flushToDisk = true;
     // A link may put the file outside the profile directory, where temporary files beside it
     // are not known to be ours.

@@ -13,6 +13,7 @@
 #include "platform/strings/text.h"
 #include "profile/profile_directory.h"
 #include "profile/profile_names.h"
+#include "system/settings_choice.h"
 
 #ifndef DEFAULT_WINDOWS_DIR_FROM_BIN
 #error "DEFAULT_WINDOWS_DIR_FROM_BIN is defined by the build"
@@ -96,6 +97,11 @@ TSeedOutcome SeedProfileDirectory(const fs::path& from) {
         return outcome;  // a build or install without the default directory
     }
     fs::create_directories(directory, error);
+    // Before the first file: the defaults are never seen as the user's choice.
+    if (!MarkSettingsAsDefaults(directory)) {
+        outcome.Failed = directory / kWinIni;
+        return outcome;
+    }
     for (std::string& name : NamesIn(from)) {
         if (name.front() == '.' || !fs::is_regular_file(from / name, error) ||
             HoldsNameInAnyCase(present, name)) {

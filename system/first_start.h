@@ -16,9 +16,9 @@ struct TSeedOutcome {
 };
 
 // A profile directory holding neither win.ini nor control.ini (in any letter case) is a first
-// start: it gets every regular file of `from` whose name it holds in no letter case. Nothing
-// there is ever replaced, and with WINDIR set nothing is copied at all: that directory is the
-// user's own.
+// start: it gets every regular file of `from` whose name it holds in no letter case, marked as
+// defaults that are no choice yet. Nothing there is ever replaced, and with WINDIR set nothing is
+// copied at all: that directory is the user's own.
 TSeedOutcome SeedProfileDirectory(const std::filesystem::path& from);
 
 // A start from the desktop's menu: the current directory is the home directory and no terminal

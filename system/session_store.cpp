@@ -14,7 +14,6 @@
 #include "platform/files/file_descriptor.h"
 #include "platform/files/locked_update.h"
 #include "platform/files/runtime_directory.h"
-#include "platform/files/turn_lock.h"
 #include "platform/files/whole_file.h"
 
 namespace {
@@ -275,10 +274,6 @@ bool UpdateSessionValues(const std::function<void(TSessionValues&)>& change) {
     }
     bool foreign = false;
     UpdateOptions options;
-    const TurnLock turn(directory.Get(), kStoreFileName, options.deadline);
-    if (!turn.Held()) {
-        return false;
-    }
     options.creationMode = 0600;
     options.removeLeftovers = true;
     // No flush to disk: the store lives for one login session, in a directory that is

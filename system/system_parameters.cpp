@@ -4,10 +4,10 @@
 
 #include "platform/strings/exceptions.h"
 #include "platform/strings/text.h"
-#include "system/session_store.h"
 #include "profile/profile.h"
 #include "profile/profile_names.h"
 #include "system/display/display.h"
+#include "system/session_store.h"
 
 namespace {
 
@@ -111,10 +111,18 @@ int SystemParametersInfo(std::uint16_t uAction, std::uint16_t uParam, void* pvPa
                                       : Set(SystemParameter::kIconSpacing, uParam, fWinIni);
         case SPI_GETSCREENSAVETIMEOUT:
             return Query(SystemParameter::kScreenSaveTimeOut, pvParam);
-        case SPI_SETSCREENSAVETIMEOUT:
-            // The running X server takes the delay too, whether or not it is also stored.
-            ApplyScreenSaverTimeout(static_cast<std::int16_t>(uParam));
+        case SPI_SETSCREENSAVETIMEOUT: {
+            // The running X server takes the delay too, whether or not it is also stored; a
+            // live change that repeats the value in force is not sent again: a window's load
+            // sets what it has just read, and opening a window changes nothing on the screen.
+            std::int16_t current = 0;
+            Query(SystemParameter::kScreenSaveTimeOut, &current);
+            if ((fWinIni & SPIF_UPDATEINIFILE) != 0 ||
+                current != static_cast<std::int16_t>(uParam)) {
+                ApplyScreenSaverTimeout(static_cast<std::int16_t>(uParam));
+            }
             return Set(SystemParameter::kScreenSaveTimeOut, uParam, fWinIni);
+        }
         case SPI_GETGRIDGRANULARITY:
             return Query(SystemParameter::kGridGranularity, pvParam);
         case SPI_SETGRIDGRANULARITY:

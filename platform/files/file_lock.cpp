@@ -26,20 +26,21 @@ namespace {
 struct LockWait {
     FileDescriptor file{-1};  // the waiter's own descriptor of the open file
     FileDescriptor done{-1};  // eventfd, signalled when the request has returned
+    LockRange range{};
     std::atomic<bool> locked{false};
 };
 
-flock WholeFileWriteLock() {
+flock LockOf(LockRange range) {
     flock lock{};
-    lock.l_type = F_WRLCK;
+    lock.l_type = range.type;
     lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 0;
+    lock.l_start = range.start;
+    lock.l_len = range.length;
     return lock;
 }
 
 void WaitForLock(const std::shared_ptr<LockWait>& wait) {
-    flock lock = WholeFileWriteLock();
+    flock lock = LockOf(wait->range);
     int result;
     do {
         result = ::fcntl(wait->file.Get(), F_OFD_SETLKW, &lock);
@@ -58,15 +59,20 @@ int MillisecondsUntil(LockDeadline deadline) {
 
 }  // namespace
 
-bool LockForWriting(int fd, LockDeadline deadline) {
-    flock lock = WholeFileWriteLock();
-    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
+bool TryLockFileRange(int fd, LockRange range) {
+    flock lock = LockOf(range);
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+bool LockFileRange(int fd, LockRange range, LockDeadline deadline) {
+    if (TryLockFileRange(fd, range)) {
         return true;
     }
     if (errno != EAGAIN && errno != EACCES) {
         return false;
     }
     auto wait = std::make_shared<LockWait>();
+    wait->range = range;
     wait->file = FileDescriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     wait->done = FileDescriptor(::eventfd(0, EFD_CLOEXEC));
     if (!wait->file.Valid() || !wait->done.Valid()) {

@@ -1,6 +1,7 @@
 #include "platform/files/locked_update.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,19 +10,38 @@
 
 namespace {
 
-// Writers that replace the file again and again could make an update start over without end;
-// the lock's deadline bounds the waits, this the rounds.
-constexpr int kMaxRounds = 16;
+// A shared lock: it waits for a program that locked the whole file for writing (which only a
+// program that may write it can do), and no reader's lock holds it up.
+constexpr LockRange kWholeFileShared{F_RDLCK, 0, 0};
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The lock file may be opened by whoever may write the file, and by nobody else.
+// A file still to be made has no other writers yet.
+mode_t TurnLockMode(int directoryFd, const std::string& fileName) {
+    struct stat status {};
+    if (::fstatat(directoryFd, fileName.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(status.st_mode)) {
+        return 0600;
+    }
+    const mode_t writers = status.st_mode & 0222;
+    return writers | (writers << 1) | 0600;
 }
 
 }  // namespace
 
 UpdateOutcome UpdateLockedFile(int directoryFd, const std::string& fileName,
                                const UpdateOptions& options, const FileEdit& edit) {
-    for (int round = 0; round < kMaxRounds; ++round) {
+    const TurnLock turn(directoryFd, TurnLockNameOf(fileName), TurnLockMode(directoryFd, fileName),
+                        options.deadline);
+    if (!turn.Held()) {
+        return UpdateOutcome::kFailed;
+    }
+    // Another program that keeps replacing the file makes the update start over; the deadline
+    // bounds that as it bounds the waits, and one round is always made.
+    for (bool first = true; first || !DeadlinePassed(options.deadline); first = false) {
         const FileDescriptor source(
             ::openat(directoryFd, fileName.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat status {};
@@ -31,10 +51,10 @@ UpdateOutcome UpdateLockedFile(int directoryFd, const std::string& fileName,
             }
         } else {
             if (::fstat(source.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-                !LockForWriting(source.Get(), options.deadline)) {
+                !LockFileRange(source.Get(), kWholeFileShared, options.deadline)) {
                 return UpdateOutcome::kFailed;
             }
-            // The lock is on the file we opened: a writer that held it may have put another
+            // The lock is on the file we opened: a program that held it may have put another
             // file in its place meanwhile, and that one is the file to edit.
             struct stat named {};
             if (::fstatat(directoryFd, fileName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||

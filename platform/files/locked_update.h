@@ -8,6 +8,7 @@
 
 #include "platform/files/file_lock.h"
 #include "platform/files/spliced_copy.h"
+#include "platform/files/turn_lock.h"
 
 struct UpdateOptions {
     mode_t creationMode = 0666;  // for a file made afresh, before the umask
@@ -25,10 +26,12 @@ enum class UpdateOutcome { kDone, kUnchanged, kFailed };
 using FileEdit = std::function<bool(int sourceFd, const struct stat& status, SplicedCopy& copy)>;
 
 // One complete update of `fileName` in `directoryFd`, against every other writer of ours: the
-// file is opened for writing (a link under the name is not followed; anything but a regular file
-// fails) and locked, waiting until the deadline at most; `edit` then reads it and makes the new
-// file, which replaces the old one with its mode kept. A file that is missing is created only
-// while it is still missing. When another writer replaced or created the file meanwhile, the
-// update starts again on the file now there. On failure the file is as it was.
+// writer takes its turn on the file's lock file beside it (platform/files/turn_lock.h); the file
+// is opened for writing (a link under the name is not followed; anything but a regular file
+// fails), and a program's lock on all of it for writing is waited for; all waits end at the
+// deadline. `edit` then reads the file and makes the new one, which replaces the old with its
+// mode kept. A file that is missing is created only while it is still missing. When another
+// program replaced or created the file meanwhile, the update starts again on the file now there,
+// until the deadline. On failure the file is as it was.
 UpdateOutcome UpdateLockedFile(int directoryFd, const std::string& fileName,
                                const UpdateOptions& options, const FileEdit& edit);

@@ -2,7 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,40 +124,6 @@ std::string PictureDirectory() {
         return std::string(home) + "/.local/share/backdrop";
     }
     return {};
-}
-
-std::string EncodePng(const TRaster& picture) {
-    if (picture.Width <= 0 || picture.Height <= 0) {
-        return {};
-    }
-    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, picture.Width, picture.Height);
-    if (!pixbuf) {
-        return {};
-    }
-    guchar* rows = gdk_pixbuf_get_pixels(pixbuf);
-    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-    for (int y = 0; y < picture.Height; ++y) {
-        guchar* out = rows + static_cast<std::ptrdiff_t>(y) * stride;
-        for (int x = 0; x < picture.Width; ++x) {
-            const std::uint32_t pixel = picture.At(x, y);
-            *out++ = static_cast<guchar>(pixel >> 16);
-            *out++ = static_cast<guchar>(pixel >> 8);
-            *out++ = static_cast<guchar>(pixel);
-        }
-    }
-    gchar* buffer = nullptr;
-    gsize size = 0;
-    GError* error = nullptr;
-    const gboolean saved =
-        gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "png", &error, nullptr);
-    g_object_unref(pixbuf);
-    g_clear_error(&error);
-    std::string bytes;
-    if (saved) {
-        bytes.assign(buffer, size);
-    }
-    g_free(buffer);
-    return bytes;
 }
 
 std::string HexColor(std::uint32_t pixel) {

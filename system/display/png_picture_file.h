@@ -5,6 +5,7 @@
 #include <string>
 
 #include "system/display/desktop_delivery.h"
+#include "system/display/png_encoding.h"
 #include "system/display/raster.h"
 
 // One picture file handed to a desktop: its path and its file: URI.
@@ -53,9 +54,6 @@ class TScenePictures {
 
 // $XDG_DATA_HOME/backdrop, or ~/.local/share/backdrop; empty when neither can be named.
 std::string PictureDirectory();
-
-// The raster as PNG bytes; empty when encoding fails.
-std::string EncodePng(const TRaster& picture);
 
 // "#rrggbb" of a raster pixel.
 std::string HexColor(std::uint32_t pixel);

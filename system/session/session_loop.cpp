@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "profile/profile_directory.h"
@@ -26,6 +27,7 @@
 #include "system/session/session_settings.h"
 #include "system/session/session_signals.h"
 #include "system/session/xsettings_manager.h"
+#include "system/settings_choice.h"
 
 namespace {
 
@@ -86,18 +88,22 @@ class TSession {
         : x_(x),
           signals_(signals),
           claim_(std::move(claim)),
+          screen_(screen),
+          screenNumber_(screenNumber),
           settings_(ReadSessionSettings()),
-          xsettings_(x, screen, screenNumber, settings_.CursorBlinkRate),
           saverEvents_(x, screen),
           saverRunner_(children_, kSaverGrace, kSaverKillAfter),
           changes_(kBurstQuiet, kBurstLongest),
           watch_(FollowedDirectories()) {
-        saverEvents_.ShowOwnSaver(SaverCommandLine(settings_.ScreenSaver).has_value());
-        // The painted desktop is the sign that the session is in force: everything above is
-        // in place on the server before the paint's own connection sets it.
-        x_.Sync();
-        StartDisplay({});
-        RestoreAtLogin(settings_.ScreenSaveTimeOut, settings_.CursorBlinkRate);
+        // Settings nobody chose (none yet, or a first start's defaults) change nothing on the
+        // screen; the session waits for the first choice.
+        if (SettingsChosen()) {
+            TakeEffect(/*atLogin=*/true);
+        } else {
+            std::cerr << "backdrop-session: no desktop settings chosen yet in "
+                      << ProfileDirectory().string()
+                      << "; the desktop stays as it is until OK in a settings window\n";
+        }
     }
 
     int Run() {
@@ -129,6 +135,25 @@ class TSession {
     }
 
   private:
+    // At login the desktops that keep their own settings have them already; a first choice made
+    // during the session reaches every desktop.
+    void TakeEffect(bool atLogin) {
+        inForce_ = true;
+        xsettings_.emplace(x_, screen_, screenNumber_, settings_.CursorBlinkRate);
+        saverEvents_.ShowOwnSaver(SaverCommandLine(settings_.ScreenSaver).has_value());
+        // The painted desktop is the sign that the session is in force: everything above is
+        // in place on the server before the paint's own connection sets it.
+        x_.Sync();
+        StartDisplay({});
+        if (atLogin) {
+            RestoreAtLogin(settings_.ScreenSaveTimeOut, settings_.CursorBlinkRate);
+        } else {
+            PaintDesktop();
+            ApplyScreenSaverTimeout(settings_.ScreenSaveTimeOut);
+            ApplyCursorBlinkTime(settings_.CursorBlinkRate);
+        }
+    }
+
     int PollTimeout() const {
         std::optional<Clock::time_point> next = changes_.Deadline();
         if (const auto saver = saverRunner_.Deadline()) {
@@ -166,12 +191,12 @@ class TSession {
                 std::cerr << "backdrop-session: another copy took over display " << DisplayName()
                           << "\n";
                 ending_ = true;
-            } else {
-                xsettings_.HandleSelectionClear(clear);
+            } else if (xsettings_) {
+                xsettings_->HandleSelectionClear(clear);
             }
             return;
         }
-        if (const auto change = saverEvents_.ChangeOf(event)) {
+        if (const auto change = saverEvents_.ChangeOf(event); change && inForce_) {
             const auto now = Clock::now();
             if (*change == TScreenSaverEvents::Change::kOn) {
                 const auto commandLine = SaverCommandLine(settings_.ScreenSaver);
@@ -202,6 +227,13 @@ class TSession {
     }
 
     void FollowChanges() {
+        if (!inForce_) {
+            if (SettingsChosen()) {
+                settings_ = ReadSessionSettings();
+                TakeEffect(/*atLogin=*/false);
+            }
+            return;
+        }
         const TSessionSettings now = ReadSessionSettings();
         const TSettingsChanges changes = ChangesBetween(settings_, now);
         settings_ = now;
@@ -213,7 +245,7 @@ class TSession {
         }
         if (changes.CursorBlinkRate) {
             ApplyCursorBlinkTime(now.CursorBlinkRate);
-            xsettings_.SetCursorBlinkRate(now.CursorBlinkRate);
+            xsettings_->SetCursorBlinkRate(now.CursorBlinkRate);
         }
         // The saver file itself may have come, gone or changed its mode: look every time.
         if (!saverRunner_.RunningSaver()) {
@@ -224,8 +256,11 @@ class TSession {
     const TXConnection& x_;
     TSessionSignals& signals_;
     std::unique_ptr<TSelectionOwner> claim_;
+    const xcb_screen_t& screen_;
+    int screenNumber_;
     TSessionSettings settings_;
-    TXSettingsManager xsettings_;
+    bool inForce_ = false;
+    std::optional<TXSettingsManager> xsettings_;
     TScreenSaverEvents saverEvents_;
     TChildProcesses children_;
     TScreenSaverRunner saverRunner_;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "desktop_fixture.h"
+#include "system/settings_choice.h"
 
 namespace {
 
@@ -259,6 +260,31 @@ TEST_F(DesktopOkCancelTest, CancelStoresNothingAndLeavesLiveChangesInForce) {
     EXPECT_EQ(LiveParameterInNewProcess(SPI_ICONHORIZONTALSPACING), 90);
     EXPECT_EQ(LiveParameterInNewProcess(SPI_GETFASTTASKSWITCH), 1);
     EXPECT_EQ(LiveParameterInNewProcess(SPI_GETICONTITLEWRAP), 1);
+}
+
+// A first start's defaults become the user's choice at an OK whose writes all succeeded, and not
+// at Cancel.
+TEST_F(DesktopOkCancelTest, OnlyACompletedOkMakesFirstStartDefaultsTheUsersChoice) {
+    const std::string winIni = "[Desktop]\nPattern=(None)\nWallpaper=(None)\nTileWallPaper=0\n";
+    dir_.Write("control.ini", kCatalogue);
+    dir_.Write("win.ini", winIni);
+    dir_.Write(".defaults-not-chosen", "");
+    ui_test::Click(*OpenDesktop().Button3);
+    EXPECT_FALSE(SettingsChosen());
+
+    TForm1& failing = OpenDesktop();
+    ui_test::SelectAllAndType(*failing.ComboBox1, "Weave");
+    {
+        FileSizeLimit limit(winIni.size());
+        ui_test::Click(*failing.Button2);
+    }
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_TRUE(failing.Visible());
+    EXPECT_FALSE(SettingsChosen());
+
+    ui_test::Click(*failing.Button2);
+    EXPECT_FALSE(failing.Visible());
+    EXPECT_TRUE(SettingsChosen());
 }
 
 TEST_F(DesktopOkCancelTest, ClosingTheWindowInAnyWayEndsTheProgram) {

@@ -32,8 +32,8 @@ e2e_fresh_windows_dir windows
 e2e_start "$BACKDROP"
 desktop=$(e2e_open_window "Desktop") || exit 1
 round_trip "$desktop"
-# The load shows the stored 300 seconds, and showing them is a change of the Delay box.
-e2e_expect_eq "with the window open" "$(saver_settings)" "300 45 no"
+# The load shows the stored 300 seconds; opening the window changes nothing on the server.
+e2e_expect_eq "with the window open" "$(saver_settings)" "900 45 no"
 
 e2e_replace_text "$desktop" "$DESKTOP_DELAY_TEXT" 7
 round_trip "$desktop"

@@ -1,8 +1,9 @@
 // OK, Cancel, Help and the frame's close, with the editor shown as the Desktop window shows it:
 // modally.
 #include "editor_fixture.h"
-#include "system/desktop_window.h"
 #include "refused_writes.h"
+#include "system/desktop_window.h"
+#include "system/settings_choice.h"
 
 namespace {
 
@@ -154,3 +155,14 @@ TEST_F(DialogEndTest, OkThatCannotWriteKeepsTheDialogOpen) {
 }
 
 }  // namespace
+
+// A first start's defaults are no choice until OK; Cancel and the frame leave them defaults.
+TEST_F(DialogEndTest, OkAloneMakesFirstStartDefaultsTheUsersChoice) {
+    dir_.Write(".defaults-not-chosen", "");
+    ASSERT_FALSE(SettingsChosen());
+    EXPECT_EQ(RunModal([](TForm2& form) { ui_test::Click(*form.Button2); }), mrCancel);
+    EXPECT_EQ(RunModal([](TForm2& form) { ui_test::CloseByFrame(form); }), mrCancel);
+    EXPECT_FALSE(SettingsChosen());
+    EXPECT_EQ(RunModal([](TForm2& form) { ui_test::Click(*form.Button1); }), mrOk);
+    EXPECT_TRUE(SettingsChosen());
+}

@@ -69,6 +69,14 @@ inline std::string RunInChild(const std::function<std::string()>& body) {
     return result;
 }
 
+// Root gives up its rights for good and becomes the user "nobody". Only for a forked child.
+inline bool BecomeNobody() {
+    const passwd* nobody = getpwnam("nobody");
+    const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
+    return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0 && geteuid() != 0;
+}
+
 // As RunInChild, but the child gives up root first (becoming "nobody", who is then given the
 // directory tree), so that permission checks apply to it as to any user. Without root it runs
 // as the current user.
@@ -87,8 +95,7 @@ inline std::string RunWithoutPrivileges(const std::filesystem::path& tree,
                     return "cannot give the tree away";
                 }
             }
-            if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0 ||
-                geteuid() == 0) {
+            if (!BecomeNobody()) {
                 return "cannot drop privileges";
             }
         }

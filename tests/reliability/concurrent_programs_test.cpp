@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/strings/string_list.h"
-#include "system/system_parameters.h"
 #include "profile/profile.h"
 #include "profile/profile_names.h"
 #include "reliability/reliability_support.h"
 #include "support/temp_windows_dir.h"
+#include "system/system_parameters.h"
 
 namespace {
 
@@ -155,6 +155,60 @@ TEST(ConcurrentPrograms, DesktopAndEditorWritingAtOnceLoseNothing) {
     EXPECT_EQ(ReadProfileText(*controlIni, "current", "color schemes", ""), "Windows Default");
 
     EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"control.ini", "run", "win.ini"}));
+}
+
+// Writers that have no private runtime directory (su, cron, ssh without a user session) take
+// turns as well as the writers of a session do.
+TEST(ConcurrentPrograms, FourWritersAddingFortyKeysEachLoseNoneWithOrWithoutARuntimeDirectory) {
+    constexpr int kWriters = 4;
+    constexpr int kKeysEach = 40;
+    const auto keyName = [](int writer, int key) {
+        return "Writer " + std::to_string(writer) + " key " + std::to_string(key);
+    };
+    for (const bool withRuntimeDirectory : {false, true}) {
+        SCOPED_TRACE(withRuntimeDirectory ? "XDG_RUNTIME_DIR set" : "XDG_RUNTIME_DIR unset");
+        TempWindowsDir dir;
+        dir.Write("control.ini", kControlIniText);
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> writers;
+        for (int writer = 0; writer < kWriters; ++writer) {
+            writers.push_back(ForkChild([&, writer] {
+                if (!withRuntimeDirectory) {
+                    unsetenv("XDG_RUNTIME_DIR");
+                }
+                close(gate[1]);
+                char byte;
+                if (read(gate[0], &byte, 1) != 0) {
+                    return 3;
+                }
+                for (int key = 0; key < kKeysEach; ++key) {
+                    WriteProfileText(*OpenProfile(kControlIni), kPatternsSection,
+                                     keyName(writer, key), PatternOf(writer, key));
+                }
+                return 0;
+            }));
+            ASSERT_GT(writers.back(), 0);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        for (const pid_t writer : writers) {
+            EXPECT_EQ(WaitForExit(writer), 0);
+        }
+
+        const auto controlIni = OpenProfile(kControlIni);
+        for (int writer = 0; writer < kWriters; ++writer) {
+            for (int key = 0; key < kKeysEach; ++key) {
+                EXPECT_EQ(ReadProfileText(*controlIni, kPatternsSection, keyName(writer, key), ""),
+                          PatternOf(writer, key))
+                    << keyName(writer, key);
+            }
+        }
+        TStringList names;
+        ReadSectionNames(*controlIni, kPatternsSection, names);
+        EXPECT_EQ(names.Count(), 3 + kWriters * kKeysEach);
+        EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"control.ini", "run"}));
+    }
 }
 
 }  // namespace

@@ -129,9 +129,10 @@ TEST(KilledWriter, LeavesWinIniAsBeforeOrAfterItsLastWriteEveryTime) {
             ++killedAfterRename;
         }
 
-        // A write cut short leaves at most its hidden temporary file beside win.ini.
+        // A write cut short leaves at most its hidden temporary file and the writers' lock file
+        // beside win.ini.
         for (const std::string& name : FilesIn(dir.Path())) {
-            if (name != "win.ini" && name != "run") {
+            if (name != "win.ini" && name != "run" && name != ".win.ini.lock") {
                 EXPECT_EQ(name.rfind(".win.ini.new-", 0), 0u) << name;
                 ++killedMidWrite;
             }
@@ -141,7 +142,7 @@ TEST(KilledWriter, LeavesWinIniAsBeforeOrAfterItsLastWriteEveryTime) {
         if (state < static_cast<std::size_t>(kMaxWrites)) {
             WriteStep(static_cast<int>(state));
             ASSERT_EQ(dir.Read("win.ini"), contents[state + 1]);
-            // ...and clears away the temporary file the killed one left.
+            // ...and clears away the temporary file and the lock file the killed one left.
             EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"win.ini", "run"}));
         }
     }

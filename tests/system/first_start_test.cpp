@@ -64,10 +64,12 @@ TEST_F(FirstStartTest, EmptyProfileGetsEveryRegularFileAndASecondStartCopiesNoth
     EXPECT_FALSE(first.Failed);
     std::vector<std::string> copied = first.Copied;
     std::sort(copied.begin(), copied.end());
-    const std::vector<std::string> all = {"DRIFT.SCR", "TILES.BMP",  "control.ini",
-                                          "saver.bin", "system.ini", "win.ini"};
+    std::vector<std::string> all = {"DRIFT.SCR", "TILES.BMP",  "control.ini",
+                                    "saver.bin", "system.ini", "win.ini"};
     EXPECT_EQ(copied, all);
-    EXPECT_EQ(ProfileNames(), all);  // no hidden file, no folder, no temporary left
+    // No hidden file but the mark of defaults, no folder, no temporary left.
+    all.insert(all.begin(), ".defaults-not-chosen");
+    EXPECT_EQ(ProfileNames(), all);
     EXPECT_EQ(Read(profile_ / "win.ini"), "default win.ini");
     // The saver is a copy of what the link names, and stays executable.
     EXPECT_FALSE(fs::is_symlink(profile_ / "DRIFT.SCR"));
@@ -89,8 +91,9 @@ TEST_F(FirstStartTest, NoUserFileIsReplacedInAnyLetterCase) {
     Write(profile_ / "System.INI", "mine too");
     const TSeedOutcome outcome = SeedProfileDirectory(from_);
     EXPECT_FALSE(outcome.Failed);
-    EXPECT_EQ(ProfileNames(), (std::vector<std::string>{"DRIFT.SCR", "System.INI", "control.ini",
-                                                        "saver.bin", "tiles.bmp", "win.ini"}));
+    EXPECT_EQ(ProfileNames(),
+              (std::vector<std::string>{".defaults-not-chosen", "DRIFT.SCR", "System.INI",
+                                        "control.ini", "saver.bin", "tiles.bmp", "win.ini"}));
     EXPECT_EQ(Read(profile_ / "tiles.bmp"), "mine");
     EXPECT_EQ(Read(profile_ / "System.INI"), "mine too");
 }

@@ -1,6 +1,7 @@
 // What the end-to-end tests of backdrop-session read back from the X server:
 //   session_probe blink-time [VALUE]  Net/CursorBlinkTime served over XSETTINGS ("none" without
-//                                     a manager); with VALUE, waits until it is served
+//                                     a manager); with VALUE, waits until it is served (and for
+//                                     a manager to come)
 //   session_probe saver               the server's saver: "on" or "off", and whether it shows a
 //                                     client's window ("external") or its own blank
 //   session_probe resources           the server's resources of every client, by kind
@@ -69,18 +70,46 @@ std::optional<int> BlinkTime(xcb_connection_t* c, xcb_window_t owner, xcb_atom_t
     return std::nullopt;
 }
 
-int ProbeBlinkTime(xcb_connection_t* c, const char* wanted) {
-    auto owner = Take(xcb_get_selection_owner_reply(
-        c, xcb_get_selection_owner(c, Atom(c, "_XSETTINGS_S0")), nullptr));
-    if (!owner || owner->owner == XCB_WINDOW_NONE) {
+// The settings manager's window; with `wait`, none is waited for until one announces itself
+// (a MANAGER message on the root).
+xcb_window_t SettingsOwner(xcb_connection_t* c, xcb_window_t root, bool wait) {
+    const xcb_atom_t selection = Atom(c, "_XSETTINGS_S0");
+    if (wait) {
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    }
+    const xcb_atom_t manager = wait ? Atom(c, "MANAGER") : xcb_atom_t{XCB_ATOM_NONE};
+    for (;;) {
+        auto owner =
+            Take(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+        if (!wait || (owner && owner->owner != XCB_WINDOW_NONE)) {
+            return owner ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
+        }
+        for (;;) {
+            auto event = Take(xcb_wait_for_event(c));
+            if (!event) {
+                return XCB_WINDOW_NONE;
+            }
+            const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event.get());
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && message->type == manager &&
+                message->data.data32[1] == selection) {
+                break;
+            }
+        }
+    }
+}
+
+int ProbeBlinkTime(xcb_connection_t* c, xcb_window_t root, const char* wanted) {
+    const xcb_window_t ownerWindow = SettingsOwner(c, root, wanted != nullptr);
+    if (ownerWindow == XCB_WINDOW_NONE) {
         std::cout << "none\n";
         return wanted == nullptr ? 0 : 1;
     }
     const xcb_atom_t property = Atom(c, "_XSETTINGS_SETTINGS");
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(c, owner->owner, XCB_CW_EVENT_MASK, &mask);
+    xcb_change_window_attributes(c, ownerWindow, XCB_CW_EVENT_MASK, &mask);
     for (;;) {
-        const std::optional<int> time = BlinkTime(c, owner->owner, property);
+        const std::optional<int> time = BlinkTime(c, ownerWindow, property);
         if (wanted == nullptr || (time && std::to_string(*time) == wanted)) {
             std::cout << (time ? std::to_string(*time) : "unreadable") << "\n";
             return time ? 0 : 1;
@@ -188,7 +217,7 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     int status = 2;
     if (command == "blink-time") {
-        status = ProbeBlinkTime(c, argc > 2 ? argv[2] : nullptr);
+        status = ProbeBlinkTime(c, screen->root, argc > 2 ? argv[2] : nullptr);
     } else if (command == "saver") {
         status = ProbeSaver(c, screen->root);
     } else if (command == "resources") {
