@@ -15,8 +15,16 @@ const std::uint32_t* RowOf(const TRaster& raster, int y) {
            static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.Width);
 }
 
-// The desktop colour with the pattern over it: eight distinct rows, each copied down the screen.
-void FillBackground(TRaster& desktop, const TDesktopDescription& description) {
+// A remainder that is never negative, for places left of or above the layout's origin.
+int Phase(int place, int period) {
+    const int phase = place % period;
+    return phase < 0 ? phase + period : phase;
+}
+
+// The desktop colour with the pattern over it, tiled from the layout's origin, the raster's top
+// left corner at (originX, originY): eight distinct rows, each copied down the raster.
+void FillBackground(TRaster& desktop, const TDesktopDescription& description, int originX,
+                    int originY) {
     const std::uint32_t background = RasterPixelOf(description.Background);
     if (!description.Pattern) {
         std::fill(desktop.Pixels.begin(), desktop.Pixels.end(), background);
@@ -26,8 +34,10 @@ void FillBackground(TRaster& desktop, const TDesktopDescription& description) {
     const int rows = std::min(8, desktop.Height);
     for (int r = 0; r < rows; ++r) {
         std::uint32_t* row = RowOf(desktop, r);
+        const int gridRow = Phase(originY + r, 8);
         for (int x = 0; x < desktop.Width; ++x) {
-            row[x] = grid[GridIndex(x % 8, r)] == 1 ? RasterPixelOf(clBlack) : background;
+            row[x] = grid[GridIndex(Phase(originX + x, 8), gridRow)] == 1 ? RasterPixelOf(clBlack)
+                                                                          : background;
         }
     }
     const std::size_t rowBytes = static_cast<std::size_t>(desktop.Width) * sizeof(std::uint32_t);
@@ -119,34 +129,41 @@ std::uint32_t RasterPixelOf(TColor rgb) {
 }
 
 TRaster ComposeDesktop(const TDesktopScene& scene) {
-    TRaster desktop(std::max(0, scene.ScreenWidth), std::max(0, scene.ScreenHeight));
+    return ComposeDesktopArea(scene, {0, 0, scene.ScreenWidth, scene.ScreenHeight});
+}
+
+TRaster ComposeDesktopArea(const TDesktopScene& scene, const TMonitor& area) {
+    TRaster desktop(std::max(0, area.Width), std::max(0, area.Height));
     if (desktop.Width == 0 || desktop.Height == 0) {
         return desktop;
     }
-    FillBackground(desktop, scene.Description);
+    FillBackground(desktop, scene.Description, area.X, area.Y);
     const TRaster* picture = scene.Wallpaper;
     if (picture == nullptr || picture->Width <= 0 || picture->Height <= 0) {
         return desktop;
     }
     const bool opaque = IsOpaque(*picture);
-    const TRect screen{0, 0, desktop.Width, desktop.Height};
+    const TRect whole{0, 0, desktop.Width, desktop.Height};
     if (scene.Description.Tiled) {
-        for (int top = 0; top < desktop.Height; top += picture->Height) {
-            for (int left = 0; left < desktop.Width; left += picture->Width) {
-                DrawPicture(desktop, *picture, opaque, left, top, screen);
+        const int firstLeft = -Phase(area.X, picture->Width);
+        for (int top = -Phase(area.Y, picture->Height); top < desktop.Height;
+             top += picture->Height) {
+            for (int left = firstLeft; left < desktop.Width; left += picture->Width) {
+                DrawPicture(desktop, *picture, opaque, left, top, whole);
             }
         }
         return desktop;
     }
     std::vector<TMonitor> monitors = DistinctMonitors(scene.Monitors);
     if (monitors.empty()) {
-        monitors.push_back({0, 0, desktop.Width, desktop.Height});
+        monitors.push_back({0, 0, scene.ScreenWidth, scene.ScreenHeight});
     }
     for (const TMonitor& monitor : monitors) {
-        const TRect place = Intersect(
-            screen, {monitor.X, monitor.Y, monitor.X + monitor.Width, monitor.Y + monitor.Height});
-        const int left = monitor.X + (monitor.Width - picture->Width) / 2;
-        const int top = monitor.Y + (monitor.Height - picture->Height) / 2;
+        const int x = monitor.X - area.X;
+        const int y = monitor.Y - area.Y;
+        const TRect place = Intersect(whole, {x, y, x + monitor.Width, y + monitor.Height});
+        const int left = x + (monitor.Width - picture->Width) / 2;
+        const int top = y + (monitor.Height - picture->Height) / 2;
         DrawPicture(desktop, *picture, opaque, left, top, place);
     }
     return desktop;

@@ -11,6 +11,11 @@
 // kept within that monitor. A wallpaper's translucent pixels are blended over what lies below.
 TRaster ComposeDesktop(const TDesktopScene& scene);
 
+// The part `area` of the same picture (in the layout's pixels, which may lie left of or above its
+// origin): pattern and tiles keep their places in the layout, each monitor's centred copy is
+// drawn where it falls within the area. One output's picture, composed on its own.
+TRaster ComposeDesktopArea(const TDesktopScene& scene, const TMonitor& area);
+
 // The monitors a centred picture goes on: one of each place (mirrored monitors show one copy),
 // and none that spans others (a server's monitor for the whole screen beside the ones set on
 // it), so that no copy is centred across a union.

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/graphics/graphics.h"
 #include "profile/profile_names.h"
@@ -35,29 +36,50 @@ void UseProgramScreens(TDesktopScene& scene, const std::vector<TMonitor>& screen
     scene.Monitors = screens;
 }
 
+std::string SizeText(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+// Decodes the wallpaper within what the scene's screens can show; a picture that cannot be read
+// or is far larger than the screens is left out, with one line saying so.
+std::optional<TRaster> DecodeWallpaper(const std::string& path, const TDesktopScene& scene) {
+    const TDecodedPicture decoded = DecodePictureWithin(
+        path, PicturePixelBudget(std::int64_t{scene.ScreenWidth} * scene.ScreenHeight));
+    switch (decoded.Fit) {
+        case PictureFit::kWhole:
+            break;
+        case PictureFit::kScaledDown:
+            ReportDisplayProblem("the wallpaper " + path + " of " +
+                                 SizeText(decoded.FileWidth, decoded.FileHeight) +
+                                 " is far larger than the screens; it is shown at " +
+                                 SizeText(decoded.Raster->Width, decoded.Raster->Height));
+            break;
+        case PictureFit::kTooLarge:
+            ReportDisplayProblem("the wallpaper " + path + " is far larger than the screens" +
+                                 (decoded.FileWidth > 0
+                                      ? " (" + SizeText(decoded.FileWidth, decoded.FileHeight) + ")"
+                                      : std::string()) +
+                                 "; the desktop shows none");
+            break;
+        case PictureFit::kUnreadable:
+            ReportDisplayProblem("the wallpaper " + path +
+                                 " cannot be read as a picture; the desktop shows none");
+            break;
+    }
+    return decoded.Raster;
+}
+
 enum class TShowing : std::uint8_t {
     kEvery,            // a program asked: every delivery, noted as shown
     kUnlessShown,      // the session follows win.ini: nothing when that desktop is shown already
     kForgetfulAtLogin  // only the deliveries whose desktop does not keep its settings
 };
 
-// Reads and decodes once for every delivery; a picture that cannot be read is left out.
+// Reads and decodes once for every delivery.
 void ShowDescription(const TDesktopDescription& description, TShowing showing) {
     TDisplayState& state = State();
-    std::optional<TRaster> picture;
-    if (!description.WallpaperPath.empty()) {
-        picture = DecodePicture(description.WallpaperPath);
-        if (!picture) {
-            ReportDisplayProblem("the wallpaper " + description.WallpaperPath +
-                                 " cannot be read as a picture; the desktop shows none");
-        }
-    } else if (description.WallpaperName != kNoneMarker && !description.WallpaperName.empty()) {
-        ReportDisplayProblem("the wallpaper " + description.WallpaperName +
-                             " is not found; the desktop shows none");
-    }
     TDesktopScene scene;
     scene.Description = description;
-    scene.Wallpaper = picture ? &*picture : nullptr;
     const xcb_screen_t* screen = state.Choice.X ? state.Choice.X->DefaultScreen() : nullptr;
     if (screen != nullptr && state.Choice.X->Usable()) {
         scene.ScreenWidth = screen->width_in_pixels;
@@ -74,6 +96,14 @@ void ShowDescription(const TDesktopDescription& description, TShowing showing) {
         }
         NoteShownDesktop(*state.Choice.X, shown);
     }
+    std::optional<TRaster> picture;
+    if (!description.WallpaperPath.empty()) {
+        picture = DecodeWallpaper(description.WallpaperPath, scene);
+    } else if (description.WallpaperName != kNoneMarker && !description.WallpaperName.empty()) {
+        ReportDisplayProblem("the wallpaper " + description.WallpaperName +
+                             " is not found; the desktop shows none");
+    }
+    scene.Wallpaper = picture ? &*picture : nullptr;
     for (const auto& delivery : state.Choice.Deliveries) {
         if (showing != TShowing::kForgetfulAtLogin || !delivery->KeepsSettings()) {
             delivery->ShowDesktop(scene);
@@ -99,6 +129,17 @@ void StartDisplay(const TDisplayStart& start) {
         TDisplayState& state = State();
         state.Start = start;
         state.Choice = ChooseDeliveries(start);
+        state.Started = true;
+        SetSysColor(COLOR_BACKGROUND, ReadDesktopColor());
+    });
+}
+
+void StartOwnDisplay(std::unique_ptr<TDesktopDelivery> own) {
+    Guarded([&] {
+        TDisplayState& state = State();
+        state.Start = {};
+        state.Choice = {};
+        state.Choice.Deliveries.push_back(std::move(own));
         state.Started = true;
         SetSysColor(COLOR_BACKGROUND, ReadDesktopColor());
     });

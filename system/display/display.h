@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ struct TDisplayStart {
     std::vector<TMonitor> Screens;  // the screens the program sees, used when there is no X server
 };
 void StartDisplay(const TDisplayStart& start);
+
+// For a program that draws the desktop itself (the session on a Wayland compositor with layer
+// surfaces): `own` is then the one delivery, and finds its screens itself.
+class TDesktopDelivery;
+void StartOwnDisplay(std::unique_ptr<TDesktopDelivery> own);
 
 // A start from a UI layer's platform name and screen areas (anything with X, Y, Width, Height).
 template <typename Areas>

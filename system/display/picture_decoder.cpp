@@ -1,19 +1,102 @@
 #include "system/display/picture_decoder.h"
 
+#include <fcntl.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdint>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 
-std::optional<TRaster> DecodePicture(const std::string& path) {
-    GError* error = nullptr;
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), &error);
-    if (pixbuf == nullptr) {
-        g_clear_error(&error);
-        return std::nullopt;
+#include "platform/files/file_descriptor.h"
+
+// The file goes to the image loader in chunks. The loader tells its size as soon as it has read
+// the header, before it makes room for a single pixel; a picture over the budget is then either
+// asked for at a smaller size, where its format decodes that way (JPEG scales while it decodes,
+// SVG is drawn at any size), or given the size 0 x 0, by which the loaders stop at once.
+
+namespace {
+
+constexpr std::int64_t kFullHdPixels = 1920 * 1080;
+constexpr std::int64_t kScreensPerBudget = 4;
+constexpr std::size_t kChunk = 64 * 1024;
+// A file larger than its largest allowed picture stored uncompressed, plus room for headers and
+// metadata, holds more than a picture within the budget needs.
+constexpr std::int64_t kBytesPerPixel = 4;
+constexpr std::int64_t kFileSlack = 1 << 20;
+
+struct LoadState {
+    std::int64_t maxPixels = 0;
+    PictureFit fit = PictureFit::kWhole;
+    int width = 0;
+    int height = 0;
+};
+
+bool DecodesSmallerDirectly(GdkPixbufLoader* loader) {
+    GdkPixbufFormat* format = gdk_pixbuf_loader_get_format(loader);
+    if (format == nullptr) {
+        return false;
     }
+    if (gdk_pixbuf_format_is_scalable(format)) {
+        return true;
+    }
+    gchar* name = gdk_pixbuf_format_get_name(format);
+    const bool jpeg = name != nullptr && std::strcmp(name, "jpeg") == 0;
+    g_free(name);
+    return jpeg;
+}
+
+void OnSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer data) {
+    auto* state = static_cast<LoadState*>(data);
+    state->width = width;
+    state->height = height;
+    const std::int64_t pixels = std::int64_t{width} * height;
+    if (width <= 0 || height <= 0 || pixels <= state->maxPixels) {
+        return;
+    }
+    if (!DecodesSmallerDirectly(loader)) {
+        state->fit = PictureFit::kTooLarge;
+        gdk_pixbuf_loader_set_size(loader, 0, 0);
+        return;
+    }
+    const double scale =
+        std::sqrt(static_cast<double>(state->maxPixels) / static_cast<double>(pixels));
+    const int scaledWidth = std::max(1, static_cast<int>(width * scale));
+    const int scaledHeight = std::max(1, static_cast<int>(height * scale));
+    state->fit = PictureFit::kScaledDown;
+    gdk_pixbuf_loader_set_size(loader, scaledWidth, scaledHeight);
+}
+
+// Feeds the whole file to the loader; false when it is not a picture it can read, or when the
+// picture was refused on its size.
+bool Feed(GdkPixbufLoader* loader, int fd, const LoadState& state) {
+    guchar buffer[kChunk];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return false;
+        }
+        if (count == 0) {
+            return true;
+        }
+        GError* error = nullptr;
+        const bool taken =
+            gdk_pixbuf_loader_write(loader, buffer, static_cast<gsize>(count), &error) != 0;
+        g_clear_error(&error);
+        if (!taken || state.fit == PictureFit::kTooLarge) {
+            return false;
+        }
+    }
+}
+
+std::optional<TRaster> RasterOf(GdkPixbuf* pixbuf) {
     // Pictures stored bottom-up or rotated come out in screen orientation.
     GdkPixbuf* oriented = gdk_pixbuf_apply_embedded_orientation(pixbuf);
-    g_object_unref(pixbuf);
     if (oriented == nullptr) {
         return std::nullopt;
     }
@@ -40,4 +123,50 @@ std::optional<TRaster> DecodePicture(const std::string& path) {
     }
     g_object_unref(oriented);
     return picture;
+}
+
+}  // namespace
+
+std::int64_t PicturePixelBudget(std::int64_t screenPixels) {
+    return kScreensPerBudget * std::max(screenPixels, kFullHdPixels);
+}
+
+TDecodedPicture DecodePictureWithin(const std::string& path, std::int64_t maxPixels) {
+    TDecodedPicture decoded;
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (!file.Valid() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return decoded;
+    }
+    if (status.st_size > maxPixels * kBytesPerPixel + kFileSlack) {
+        decoded.Fit = PictureFit::kTooLarge;
+        return decoded;
+    }
+    LoadState state;
+    state.maxPixels = maxPixels;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(OnSizePrepared), &state);
+    const bool fed = Feed(loader, file.Get(), state);
+    GError* error = nullptr;
+    // Closing finishes formats that decode only once they have the whole file (SVG).
+    const bool closed = gdk_pixbuf_loader_close(loader, &error) != 0;
+    g_clear_error(&error);
+    decoded.FileWidth = state.width;
+    decoded.FileHeight = state.height;
+    if (state.fit == PictureFit::kTooLarge) {
+        decoded.Fit = PictureFit::kTooLarge;
+    } else if (fed && closed) {
+        if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) {
+            decoded.Raster = RasterOf(pixbuf);
+        }
+        if (decoded.Raster) {
+            decoded.Fit = state.fit;
+        }
+    }
+    g_object_unref(loader);
+    return decoded;
+}
+
+std::optional<TRaster> DecodePicture(const std::string& path) {
+    return DecodePictureWithin(path, PicturePixelBudget(0)).Raster;
 }

@@ -1,11 +1,36 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "system/display/raster.h"
 
-// A picture file (BMP of every depth and compression, PNG, JPEG, and whatever else the system's
-// image loaders read) as a raster whose top byte holds each pixel's opacity (0xFF opaque).
-// Nothing for a missing file or one that cannot be decoded.
+// How many pixels a decoded picture may have for screens of `screenPixels` in all: a few times
+// the screens' own raster (and never less than for a common full-HD screen), so that a small
+// file that claims a huge picture cannot cost gigabytes and seconds.
+std::int64_t PicturePixelBudget(std::int64_t screenPixels);
+
+enum class PictureFit {
+    kWhole,       // decoded at its own size
+    kScaledDown,  // over the budget, in a format that decodes at a smaller size directly
+    kTooLarge,    // over the budget, refused before its pixels were decoded
+    kUnreadable,  // missing, not a regular file, or not a picture
+};
+
+struct TDecodedPicture {
+    PictureFit Fit = PictureFit::kUnreadable;
+    std::optional<TRaster> Raster;
+    int FileWidth = 0;  // the picture's own size, as its file gives it (0 when never learnt)
+    int FileHeight = 0;
+};
+
+// A picture file (BMP of every depth and compression, PNG, JPEG, SVG and whatever else the
+// system's image loaders read) as a raster whose top byte holds each pixel's opacity (0xFF
+// opaque), with at most `maxPixels` pixels. The size is learnt from the file's header before any
+// pixel is decoded.
+TDecodedPicture DecodePictureWithin(const std::string& path, std::int64_t maxPixels);
+
+// As DecodePictureWithin, with the budget of a full-HD screen. Nothing for a missing file, one
+// that cannot be decoded, or one over the budget.
 std::optional<TRaster> DecodePicture(const std::string& path);

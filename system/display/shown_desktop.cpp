@@ -30,8 +30,7 @@ std::string ShownDesktopText(const TDesktopScene& scene,
         }
     }
     text += "\nwallpaper " + description.WallpaperName + "\nfile " +
-            PictureFileText(description.WallpaperPath) + "\ndecoded " +
-            (scene.Wallpaper != nullptr ? "1" : "0") + "\ntiled " +
+            PictureFileText(description.WallpaperPath) + "\ntiled " +
             (description.Tiled ? "1" : "0") + "\nscreen " + std::to_string(scene.ScreenWidth) +
             "x" + std::to_string(scene.ScreenHeight) + "\nmonitors";
     for (const TMonitor& monitor : scene.Monitors) {

@@ -24,8 +24,10 @@
 #include "system/session/saver_runner.h"
 #include "system/session/screen_saver_events.h"
 #include "system/session/selection_owner.h"
+#include "system/session/session_parts.h"
 #include "system/session/session_settings.h"
 #include "system/session/session_signals.h"
+#include "system/session/wayland_session.h"
 #include "system/session/xsettings_manager.h"
 #include "system/settings_choice.h"
 
@@ -33,14 +35,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-// OK writes a dozen keys within a few milliseconds; a writer that never pauses is still followed
-// every second.
-constexpr milliseconds kBurstQuiet{200};
-constexpr milliseconds kBurstLongest{1000};
-// A saver should end itself when the user comes back; after this it counts as hung.
-constexpr milliseconds kSaverGrace{2000};
-constexpr milliseconds kSaverKillAfter{2000};
 
 const char* const kSessionSelection = "_BACKDROP_SESSION";
 
@@ -53,32 +47,6 @@ int ScreenNumber(const TXConnection& x) {
     const auto screens = x.Screens();
     const auto found = std::find(screens.begin(), screens.end(), x.DefaultScreen());
     return found == screens.end() ? 0 : static_cast<int>(found - screens.begin());
-}
-
-// The directories whose files the session follows: the profile directory and the session store.
-std::vector<std::filesystem::path> FollowedDirectories() {
-    std::vector<std::filesystem::path> directories{std::filesystem::absolute(ProfileDirectory())};
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/') {
-        directories.push_back(std::filesystem::path(runtime) / "backdrop");
-    }
-    return directories;
-}
-
-// The saver to start, with the profile directory as the place a bare name is found: none for
-// "(None)", a name that is no ordinary file or that the program start would split, or a file
-// that cannot be run.
-std::optional<std::string> SaverCommandLine(const std::string& saver) {
-    std::error_code error;
-    const std::filesystem::path directory = std::filesystem::absolute(ProfileDirectory(), error);
-    if (saver == kNoneMarker || error || chdir(directory.c_str()) != 0) {
-        return std::nullopt;
-    }
-    auto commandLine = ScreenSaverCommandLine(saver, " /s");
-    if (commandLine && access(saver.c_str(), X_OK) != 0) {
-        return std::nullopt;
-    }
-    return commandLine;
 }
 
 class TSession {
@@ -274,6 +242,9 @@ class TSession {
 int RunSession() {
     // Before anything else, so that an early SIGTERM waits for the loop instead of killing.
     TSessionSignals signals;
+    if (const std::optional<int> ended = RunWaylandSession(signals)) {
+        return *ended;
+    }
     const std::unique_ptr<TXConnection> x = TXConnection::Open();
     if (!x) {
         return 1;

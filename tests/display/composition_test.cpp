@@ -184,3 +184,63 @@ TEST(DesktopComposition, AnEmptyScreenOrPictureGivesWhatThereIs) {
 }
 
 }  // namespace
+
+// One area composed on its own is that part of the whole layout's picture: pattern and tiles
+// keep their places in the layout, a monitor's centred copy stays on that monitor.
+TEST(DesktopComposition, AnAreaComposedAloneIsThatPartOfTheWholePicture) {
+    const TRaster picture = Picture(11, 7);
+    struct Case {
+        const char* what;
+        bool tiled;
+        TMonitor area;
+    };
+    const Case cases[] = {
+        {"tiles, an area off every period", true, {13, 3, 30, 20}},
+        {"tiles, an area at the origin", true, {0, 0, 16, 9}},
+        {"centred, the second of two monitors", false, {40, 0, 33, 24}},
+        {"centred, the first of two monitors", false, {0, 0, 40, 24}},
+    };
+    for (const Case& c : cases) {
+        TDesktopScene scene = Scene(73, 24);
+        scene.Description.Pattern = TestPattern();
+        scene.Description.Tiled = c.tiled;
+        scene.Wallpaper = &picture;
+        scene.Monitors = {{0, 0, 40, 24}, {40, 0, 33, 24}};
+        const TRaster whole = ComposeDesktop(scene);
+        const TRaster part = ComposeDesktopArea(scene, c.area);
+        ASSERT_EQ(part.Width, c.area.Width) << c.what;
+        ASSERT_EQ(part.Height, c.area.Height) << c.what;
+        for (int y = 0; y < part.Height; ++y) {
+            for (int x = 0; x < part.Width; ++x) {
+                ASSERT_EQ(part.At(x, y), whole.At(c.area.X + x, c.area.Y + y))
+                    << c.what << " " << Where(x, y);
+            }
+        }
+    }
+}
+
+// An output left of or above the layout's origin continues the pattern and the tiles there.
+TEST(DesktopComposition, AnAreaBeforeTheOriginContinuesPatternAndTiles) {
+    const TRaster picture = Picture(5, 3);
+    TDesktopScene scene = Scene(0, 0);
+    scene.Description.Pattern = TestPattern();
+    scene.Description.Tiled = true;
+    scene.Wallpaper = &picture;
+    const TRaster part = ComposeDesktopArea(scene, {-7, -4, 20, 10});
+    for (int y = 0; y < part.Height; ++y) {
+        for (int x = 0; x < part.Width; ++x) {
+            const int lx = x - 7 + 5 * 8;  // the same place, shifted by whole periods
+            const int ly = y - 4 + 3 * 8;
+            ASSERT_EQ(part.At(x, y), Expected(picture, lx % 5, ly % 3)) << Where(x, y);
+        }
+    }
+    scene.Wallpaper = nullptr;
+    const TRaster pattern = ComposeDesktopArea(scene, {-3, -9, 16, 16});
+    const TPatternGrid grid = TestPattern();
+    for (int y = 0; y < pattern.Height; ++y) {
+        for (int x = 0; x < pattern.Width; ++x) {
+            const bool set = grid[GridIndex((x - 3 + 8) % 8, (y - 9 + 16) % 8)] == 1;
+            ASSERT_EQ(pattern.At(x, y), set ? kBlackPixel : kBluePixel) << Where(x, y);
+        }
+    }
+}

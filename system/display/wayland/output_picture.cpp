@@ -1,0 +1,53 @@
+#include "system/display/wayland/output_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+double ScaleOf(const TOutputPlace& place) {
+    return place.LogicalWidth > 0
+               ? static_cast<double>(place.PixelWidth) / static_cast<double>(place.LogicalWidth)
+               : 1.0;
+}
+
+}  // namespace
+
+int CellSizeOf(const TOutputPlace& place) {
+    return std::max(1, static_cast<int>(std::lround(ScaleOf(place))));
+}
+
+TMonitor PictureAreaOf(const TOutputPlace& place) {
+    const int cell = CellSizeOf(place);
+    const double perCell = ScaleOf(place) / cell;
+    return {static_cast<int>(std::lround(place.X * perCell)),
+            static_cast<int>(std::lround(place.Y * perCell)), (place.PixelWidth + cell - 1) / cell,
+            (place.PixelHeight + cell - 1) / cell};
+}
+
+void DrawEnlarged(const TRaster& picture, int cell, std::uint32_t* target, int width, int height,
+                  std::size_t stride) {
+    const int rows = std::min(height, picture.Height * cell);
+    const int columns = std::min(width, picture.Width * cell);
+    auto* bytes = reinterpret_cast<unsigned char*>(target);
+    for (int y = 0; y < rows; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::size_t>(y) * stride);
+        if (y % cell != 0) {
+            // The same as the row above: the first row of this cell's band.
+            std::memcpy(row, bytes + static_cast<std::size_t>(y - y % cell) * stride,
+                        static_cast<std::size_t>(columns) * 4);
+            continue;
+        }
+        const std::uint32_t* source =
+            picture.Pixels.data() +
+            static_cast<std::size_t>(y / cell) * static_cast<std::size_t>(picture.Width);
+        if (cell == 1) {
+            std::memcpy(row, source, static_cast<std::size_t>(columns) * 4);
+        } else {
+            for (int x = 0; x < columns; ++x) {
+                row[x] = source[x / cell];
+            }
+        }
+    }
+}

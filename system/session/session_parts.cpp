@@ -1,0 +1,31 @@
+#include "system/session/session_parts.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "profile/profile_directory.h"
+#include "profile/profile_names.h"
+#include "system/screen_saver_command.h"
+
+std::vector<std::filesystem::path> FollowedDirectories() {
+    std::vector<std::filesystem::path> directories{std::filesystem::absolute(ProfileDirectory())};
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/') {
+        directories.push_back(std::filesystem::path(runtime) / "backdrop");
+    }
+    return directories;
+}
+
+std::optional<std::string> SaverCommandLine(const std::string& saver) {
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::absolute(ProfileDirectory(), error);
+    if (saver == kNoneMarker || error || chdir(directory.c_str()) != 0) {
+        return std::nullopt;
+    }
+    auto commandLine = ScreenSaverCommandLine(saver, " /s");
+    if (commandLine && access(saver.c_str(), X_OK) != 0) {
+        return std::nullopt;
+    }
+    return commandLine;
+}

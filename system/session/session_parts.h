@@ -1,0 +1,25 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the session does the same way on every display.
+
+// OK writes a dozen keys within a few milliseconds; a writer that never pauses is still followed
+// every second.
+inline constexpr std::chrono::milliseconds kBurstQuiet{200};
+inline constexpr std::chrono::milliseconds kBurstLongest{1000};
+// A saver should end itself when the user comes back; after this it counts as hung.
+inline constexpr std::chrono::milliseconds kSaverGrace{2000};
+inline constexpr std::chrono::milliseconds kSaverKillAfter{2000};
+
+// The directories whose files the session follows: the profile directory and the session store.
+std::vector<std::filesystem::path> FollowedDirectories();
+
+// The saver to start, with the profile directory as the place a bare name is found: none for
+// "(None)", a name that is no ordinary file or that the program start would split, or a file
+// that cannot be run.
+std::optional<std::string> SaverCommandLine(const std::string& saver);

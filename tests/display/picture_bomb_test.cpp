@@ -1,0 +1,195 @@
+// Small files that claim huge pictures cost no more than the screens can show: each is decoded
+// in a child process, whose peak memory is read back.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "profile/profile_test_support.h"
+#include "support/temp_windows_dir.h"
+#include "system/display/picture_decoder.h"
+
+namespace {
+
+using Bytes = std::string;
+
+void PutLE(Bytes& bytes, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        bytes.push_back(static_cast<char>(value >> (8 * i)));
+    }
+}
+
+void PutBE(Bytes& bytes, std::uint32_t value) {
+    for (int i = 3; i >= 0; --i) {
+        bytes.push_back(static_cast<char>(value >> (8 * i)));
+    }
+}
+
+// An 8-bit RLE BMP of a grey palette whose data ends at once: the decoder fills the rest.
+Bytes RleBmp(int width, int height) {
+    const int paletteSize = 256;
+    const Bytes data = {0, 1};  // end of bitmap
+    Bytes file = "BM";
+    const auto offset = static_cast<std::uint32_t>(14 + 40 + 4 * paletteSize);
+    PutLE(file, offset + static_cast<std::uint32_t>(data.size()), 4);
+    PutLE(file, 0, 4);
+    PutLE(file, offset, 4);
+    PutLE(file, 40, 4);
+    PutLE(file, static_cast<std::uint32_t>(width), 4);
+    PutLE(file, static_cast<std::uint32_t>(height), 4);
+    PutLE(file, 1, 2);
+    PutLE(file, 8, 2);
+    PutLE(file, 1, 4);  // RLE8
+    PutLE(file, static_cast<std::uint32_t>(data.size()), 4);
+    PutLE(file, 2835, 4);
+    PutLE(file, 2835, 4);
+    PutLE(file, paletteSize, 4);
+    PutLE(file, 0, 4);
+    for (std::uint32_t i = 0; i < paletteSize; ++i) {
+        PutLE(file, i * 0x010101u, 4);
+    }
+    return file + data;
+}
+
+void PutChunk(Bytes& png, const char* type, const Bytes& data) {
+    PutBE(png, static_cast<std::uint32_t>(data.size()));
+    const Bytes typed = type + data;
+    png += typed;
+    PutBE(png, static_cast<std::uint32_t>(
+                   crc32(0, reinterpret_cast<const Bytef*>(typed.data()), typed.size())));
+}
+
+// A 1-bit grey PNG, every pixel black, deflated row by row.
+Bytes OneBitPng(int width, int height) {
+    Bytes png = "\x89PNG\r\n\x1a\n";
+    Bytes header;
+    PutBE(header, static_cast<std::uint32_t>(width));
+    PutBE(header, static_cast<std::uint32_t>(height));
+    header += Bytes{1, 0, 0, 0, 0};  // 1 bit, grey, deflate, no filter kind, no interlace
+    PutChunk(png, "IHDR", header);
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    std::vector<Bytef> row(1 + (static_cast<std::size_t>(width) + 7) / 8, 0);
+    std::vector<Bytef> out(1 << 16);
+    Bytes deflated;
+    for (int y = 0; y <= height; ++y) {
+        const bool last = y == height;
+        stream.next_in = last ? nullptr : row.data();
+        stream.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            deflated.append(reinterpret_cast<const char*>(out.data()),
+                            out.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    PutChunk(png, "IDAT", deflated);
+    PutChunk(png, "IEND", "");
+    return png;
+}
+
+Bytes Svg(int width, int height) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
+           "\" height=\"" + std::to_string(height) +
+           "\"><rect width=\"100%\" height=\"100%\" fill=\"#f00\"/></svg>";
+}
+
+// What a decode gave, and how much the process's peak memory grew meanwhile, in MB.
+struct Outcome {
+    PictureFit fit = PictureFit::kUnreadable;
+    int width = 0;
+    int height = 0;
+    std::uint32_t middle = 0;
+    long peakGrowthMb = 0;
+};
+
+Outcome DecodeInChild(const std::string& path, std::int64_t maxPixels) {
+    const std::string report = RunInChild([&] {
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        const TDecodedPicture decoded = DecodePictureWithin(path, maxPixels);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        const TRaster* raster = decoded.Raster ? &*decoded.Raster : nullptr;
+        return std::to_string(static_cast<int>(decoded.Fit)) + " " +
+               std::to_string(raster ? raster->Width : 0) + " " +
+               std::to_string(raster ? raster->Height : 0) + " " +
+               std::to_string(raster ? raster->At(raster->Width / 2, raster->Height / 2) : 0) +
+               " " + std::to_string((after.ru_maxrss - before.ru_maxrss) / 1024);
+    });
+    Outcome outcome;
+    int fit = -1;
+    if (std::sscanf(report.c_str(), "%d %d %d %u %ld", &fit, &outcome.width, &outcome.height,
+                    &outcome.middle, &outcome.peakGrowthMb) != 5) {
+        ADD_FAILURE() << report;
+    }
+    outcome.fit = static_cast<PictureFit>(fit);
+    return outcome;
+}
+
+TEST(PictureBombs, ASmallFileClaimingAHugePictureIsRefusedOrDrawnSmallerInBoundedMemory) {
+    // A 1024 x 768 screen: a few times its raster of 3 MB at most, and the full-HD floor.
+    const std::int64_t budget = PicturePixelBudget(1024 * 768);
+    const long boundMb = static_cast<long>(budget * 8 / (1024 * 1024)) + 64;
+    struct Case {
+        const char* name;
+        Bytes file;
+        PictureFit fit;
+    };
+    const Case cases[] = {
+        {"bomb.bmp", RleBmp(20000, 20000), PictureFit::kTooLarge},
+        {"bomb.png", OneBitPng(20000, 20000), PictureFit::kTooLarge},
+        {"bomb.svg", Svg(30000, 30000), PictureFit::kScaledDown},
+    };
+    TempWindowsDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.name, c.file);
+        const Outcome outcome = DecodeInChild((dir.Path() / c.name).string(), budget);
+        EXPECT_EQ(outcome.fit, c.fit);
+        EXPECT_LE(outcome.peakGrowthMb, boundMb);
+        EXPECT_LE(std::int64_t{outcome.width} * outcome.height, budget);
+        if (c.fit == PictureFit::kScaledDown) {
+            EXPECT_EQ(outcome.width, outcome.height);
+            EXPECT_GT(std::int64_t{outcome.width} * outcome.height, budget / 2);
+            EXPECT_EQ(outcome.middle, 0xFFFF0000u);
+        }
+    }
+}
+
+// The budget holds for pictures of ordinary sizes too: what fits is decoded whole.
+TEST(PictureBombs, APictureWithinTheBudgetIsDecodedWholeAndOneJustOverIsNot) {
+    TempWindowsDir dir;
+    dir.Write("small.bmp", RleBmp(100, 50));
+    dir.Write("small.svg", Svg(100, 50));
+    struct Case {
+        const char* name;
+        std::int64_t maxPixels;
+        PictureFit fit;
+        int width;
+    };
+    const Case cases[] = {
+        {"small.bmp", 5000, PictureFit::kWhole, 100},
+        {"small.bmp", 4999, PictureFit::kTooLarge, 0},
+        {"small.svg", 5000, PictureFit::kWhole, 100},
+        {"small.svg", 1250, PictureFit::kScaledDown, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " within " + std::to_string(c.maxPixels));
+        const TDecodedPicture decoded =
+            DecodePictureWithin((dir.Path() / c.name).string(), c.maxPixels);
+        EXPECT_EQ(decoded.Fit, c.fit);
+        EXPECT_EQ(decoded.FileWidth, 100);
+        EXPECT_EQ(decoded.FileHeight, 50);
+        EXPECT_EQ(decoded.Raster ? decoded.Raster->Width : 0, c.width);
+    }
+}
+
+}  // namespace
