@@ -145,13 +145,11 @@ void StartOwnDisplay(std::unique_ptr<TDesktopDelivery> own) {
     });
 }
 
-namespace {
-
-void PaintDesktopShowing(TShowing showing) {
+void PaintDesktop() {
     if (!State().Started) {
         return;
     }
-    Guarded([showing] {
+    Guarded([] {
         // With nothing to deliver to, only the colour table follows win.ini.
         if (State().Choice.Deliveries.empty()) {
             SetSysColor(COLOR_BACKGROUND, ReadDesktopColor());
@@ -159,18 +157,32 @@ void PaintDesktopShowing(TShowing showing) {
         }
         const TDesktopDescription description = ReadDesktopDescription();
         SetSysColor(COLOR_BACKGROUND, description.Background);
-        ShowDescription(description, showing);
+        ShowDescription(description, TShowing::kEvery);
+    });
+}
+
+namespace {
+
+void PaintDescription(const TDesktopDescription& description, TShowing showing) {
+    if (!State().Started) {
+        return;
+    }
+    Guarded([&] {
+        SetSysColor(COLOR_BACKGROUND, description.Background);
+        if (!State().Choice.Deliveries.empty()) {
+            ShowDescription(description, showing);
+        }
     });
 }
 
 }  // namespace
 
-void PaintDesktop() {
-    PaintDesktopShowing(TShowing::kEvery);
+void PaintDesktop(const TDesktopDescription& description) {
+    PaintDescription(description, TShowing::kEvery);
 }
 
-void FollowDesktop() {
-    PaintDesktopShowing(TShowing::kUnlessShown);
+void FollowDesktop(const TDesktopDescription& description) {
+    PaintDescription(description, TShowing::kUnlessShown);
 }
 
 void ApplyScreenSaverTimeout(int seconds) {

@@ -206,7 +206,7 @@ class TSession {
         const TSettingsChanges changes = ChangesBetween(settings_, now);
         settings_ = now;
         if (changes.Desktop) {
-            FollowDesktop();
+            FollowDesktop(DesktopOf(now));
         }
         if (changes.ScreenSaveTimeOut) {
             ApplyScreenSaverTimeout(now.ScreenSaveTimeOut);
