@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // One decimal number 0..255 from the front of `text`, blanks before it skipped.
 bool ReadComponent(std::string_view& text, int& component) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {

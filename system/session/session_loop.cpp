@@ -68,9 +68,7 @@ class TSession {
         if (SettingsChosen()) {
             TakeEffect(/*atLogin=*/true);
         } else {
-            std::cerr << "backdrop-session: no desktop settings chosen yet in "
-                      << ProfileDirectory().string()
-                      << "; the desktop stays as it is until OK in a settings window\n";
+            ReportSettingsNotChosen();
         }
     }
 
