@@ -15,6 +15,7 @@
 
 namespace {
 
+
 // One decimal number 0..255 from the front of `text`, blanks before it skipped.
 bool ReadComponent(std::string_view& text, int& component) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {

@@ -14,8 +14,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/files/file_descriptor.h"
 #include "platform/files/replacement_file.h"
+#include "platform/files/file_descriptor.h"
 #include "system/display/desktop_composition.h"
 #include "system/display/display_report.h"
 
@@ -236,7 +236,8 @@ std::optional<TPictureFile> TScenePictures::Keep(const TRaster& picture, const s
         ReplacementFile file(folder.Get(), name, 0644, false);
         CommitOptions options;
         options.flushToDisk = true;
-        if (bytes.empty() || !file.Append(bytes) || file.Commit(options) != CommitOutcome::kDone) {
+        if (bytes.empty() || !file.Append(bytes) ||
+            file.Commit(options) != CommitOutcome::kDone) {
             ReportDisplayProblem("cannot write the desktop picture " + directory + "/" + name);
             return std::nullopt;
         }

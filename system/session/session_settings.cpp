@@ -8,6 +8,7 @@
 
 namespace {
 
+
 // The service's values are 16-bit; the timeout is a count of seconds, so it reads unsigned.
 int ScreenSaveTimeOut() {
     std::int16_t value = 0;
