@@ -24,7 +24,8 @@ std::string WallpaperValue(const std::string& text) {
 }  // namespace
 
 // A failed profile write ends OK at that step: what was done stays done and the window stays open.
-// The screen-saver choice is not stored: it serves only Test and Setup.
+// The screen-saver choice is stored last, as the box shows it, so that the session starts that
+// saver from its next idle period on.
 void TForm1::Button2Click() {
     const std::string pattern = ComboBox1->Text();
     if (pattern == kNoneMarker) {
@@ -50,6 +51,7 @@ void TForm1::Button2Click() {
 
     // No file name: the service takes Wallpaper and TileWallPaper from win.ini, written above.
     SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, nullptr, SPIF_SENDWININICHANGE);
+    WriteProfileText(*SystemIni, kBootSection, kScreenSaverKey, ComboBox3->Text());
     ConfirmSettingsChoice();
     Close();
 }

@@ -77,7 +77,7 @@ TEST_F(DesktopOkCancelTest, OkStoresEverySettingAndSetsTheWallpaper) {
     // The wallpaper was set from what win.ini held by then.
     EXPECT_EQ(CurrentDesktopWallpaper().File, "leaves.bmp");
     EXPECT_TRUE(CurrentDesktopWallpaper().Tiled);
-    // The screen-saver choice is not stored.
+    // The screen-saver choice, left as it was, writes nothing.
     EXPECT_EQ(dir_.Read("system.ini"), systemIni);
 }
 

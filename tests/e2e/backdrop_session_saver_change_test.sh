@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A screen saver named in system.ini while backdrop-session runs is the one it starts at the next
-# idle time; the Desktop window's OK leaves that choice alone, whatever its box shows.
+# The screen saver the Desktop window's OK stores in system.ini while backdrop-session runs is the
+# one the session starts at the next idle time; every other byte of system.ini stays.
 # shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 # shellcheck source=layout.sh
@@ -22,15 +22,13 @@ chmod +x "$E2E_WINDOWS/OTHER.SCR"
 session_spy_root
 session_start_painted
 
-session_write_ini system.ini boot SCRNSAVE.EXE OTHER.SCR
-
 e2e_start "$BACKDROP"
 desktop=$(e2e_open_window "Desktop") || exit 1
-e2e_replace_text "$desktop" "$DESKTOP_SAVER_NAME" STUB.SCR
+e2e_replace_text "$desktop" "$DESKTOP_SAVER_NAME" OTHER.SCR
 e2e_click "$desktop" "$DESKTOP_OK"
 e2e_wait_exit
-e2e_expect_eq "system.ini [boot] SCRNSAVE.EXE after OK" "$(e2e_ini system.ini boot SCRNSAVE.EXE)" \
-    OTHER.SCR
+e2e_expect_eq "system.ini after OK" "$(od -An -c "$E2E_WINDOWS/system.ini" | tr -s ' ')" \
+    "$(printf '[boot]\r\nSCRNSAVE.EXE=OTHER.SCR\r\n' | od -An -c | tr -s ' ')"
 
 # A pattern written after OK shows once the session has read everything written before it.
 session_write_ini win.ini Desktop Pattern "240 0 240 0 10 10 10 10"
