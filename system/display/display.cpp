@@ -139,7 +139,9 @@ void StartOwnDisplay(std::unique_ptr<TDesktopDelivery> own) {
         TDisplayState& state = State();
         state.Start = {};
         state.Choice = {};
-        state.Choice.Deliveries.push_back(std::move(own));
+        if (own) {
+            state.Choice.Deliveries.push_back(std::move(own));
+        }
         state.Started = true;
         SetSysColor(COLOR_BACKGROUND, ReadDesktopColor());
     });
