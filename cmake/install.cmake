@@ -69,6 +69,9 @@ if(TARGET backdrop-session)
   install(TARGETS backdrop-session RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${DATA_DIR}/backdrop-session.desktop
           DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/xdg/autostart)
+  # sway reads no autostart entries: its configuration snippet starts the session there.
+  install(FILES ${DATA_DIR}/sway/backdrop-session
+          DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/sway/config.d)
   install(FILES ${DATA_DIR}/man/backdrop-session.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 # The default Windows directory: the demo's profile files and pictures, and its screen saver under

@@ -89,6 +89,7 @@ installed=$work/installed
     # The session program: its autostart entry in place of a menu entry and an icon.
     echo "$bindir/backdrop-session"
     echo "$sysconfdir/xdg/autostart/backdrop-session.desktop"
+    echo "$sysconfdir/sway/config.d/backdrop-session"
     echo "$mandir/man1/backdrop-session.1"
 } >"$work/expected-shared"
 for program in "${programs[@]}"; do
@@ -172,6 +173,12 @@ if [[ -f $autostart ]]; then
         fault "backdrop-session.desktop: Exec=$(entry_value "$autostart" Exec)"
     [[ "$(entry_value "$autostart" NoDisplay)" == true ]] ||
         fault "backdrop-session.desktop is shown in menus"
+fi
+# sway's snippet starts the installed session program, and nothing else.
+snippet=$prefix/$sysconfdir/sway/config.d/backdrop-session
+if [[ -f $snippet ]]; then
+    [[ "$(grep -v '^[[:space:]]*\(#\|$\)' "$snippet")" == "exec backdrop-session" ]] ||
+        fault "sway/config.d/backdrop-session: $(grep -v '^#' "$snippet")"
 fi
 session=$prefix/$bindir/backdrop-session
 if [[ -x $session ]] && ! "$session" --version >/dev/null 2>&1; then
