@@ -207,7 +207,7 @@ class TSession {
         const TSettingsChanges changes = ChangesBetween(settings_, now);
         settings_ = now;
         if (changes.Desktop) {
-            PaintDesktop(DesktopOf(now));
+            FollowDesktop(DesktopOf(now));
         }
         if (changes.ScreenSaveTimeOut) {
             ApplyScreenSaverTimeout(now.ScreenSaveTimeOut);
