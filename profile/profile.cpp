@@ -199,13 +199,70 @@ std::string ReadProfileText(const TIniFile& ini, std::string_view section, std::
     return std::string(defaultText);
 }
 
-std::int32_t ReadProfileInteger(const TIniFile& ini, std::string_view section, std::string_view key,
-                                std::int32_t defaultValue) {
-    std::string text = ReadProfileText(ini, section, key, "");
+std::vector<std::string> ReadProfileTexts(const TIniFile& ini, std::span<const TProfileKey> keys) {
+    std::vector<std::optional<std::string>> values(keys.size());
+    try {
+        std::vector<std::string> sections;
+        std::vector<std::string> names;
+        for (const TProfileKey& key : keys) {
+            sections.push_back(CutText(key.Section, kMaxNameLength));
+            names.push_back(CutText(key.Key, kMaxNameLength));
+        }
+        // Each key is read from the first section of its name, as a read of it alone does.
+        std::vector<bool> sectionSeen(keys.size(), false);
+        std::size_t open = keys.size();
+        ReadProfileLines(ini.FileName(), [&](IniLineScanner& lines) {
+            std::vector<std::size_t> inSection;  // the keys of the section the lines are in
+            lines.WantKeyDetails(false);
+            while (open > 0) {
+                const IniLine* line = lines.Next();
+                if (line == nullptr) {
+                    break;
+                }
+                if (line->kind == IniLine::Kind::kSection) {
+                    // Keys not found in their section's first occurrence are not there.
+                    for (const std::size_t k : inSection) {
+                        open -= values[k] ? 0 : 1;
+                    }
+                    inSection.clear();
+                    for (std::size_t k = 0; k < keys.size(); ++k) {
+                        if (!sectionSeen[k] && line->NameIs(sections[k])) {
+                            sectionSeen[k] = true;
+                            inSection.push_back(k);
+                        }
+                    }
+                    lines.WantKeyDetails(!inSection.empty());
+                } else if (line->kind == IniLine::Kind::kKey) {
+                    for (const std::size_t k : inSection) {
+                        if (!values[k] && line->NameIs(names[k])) {
+                            values[k] = line->value;
+                            --open;
+                        }
+                    }
+                }
+            }
+        });
+    } catch (const std::exception&) {
+        // Reading never fails: what could not be read is not there.
+    }
+    std::vector<std::string> texts;
+    texts.reserve(keys.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        texts.push_back(values[k] ? std::move(*values[k]) : std::string(keys[k].Default));
+    }
+    return texts;
+}
+
+std::int32_t ProfileInteger(std::string text, std::int32_t defaultValue) {
     if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         text.replace(0, 2, "$");
     }
     return TryStrToInt(text).value_or(defaultValue);
+}
+
+std::int32_t ReadProfileInteger(const TIniFile& ini, std::string_view section, std::string_view key,
+                                std::int32_t defaultValue) {
+    return ProfileInteger(ReadProfileText(ini, section, key, ""), defaultValue);
 }
 
 void WriteProfileText(const TIniFile& ini, std::string_view section, std::string_view key,

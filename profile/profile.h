@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TStrings;
 class TStringList;
@@ -27,6 +29,17 @@ std::string ReadProfileText(const TIniFile& ini, std::string_view section, std::
                             std::string_view defaultText);
 std::int32_t ReadProfileInteger(const TIniFile& ini, std::string_view section, std::string_view key,
                                 std::int32_t defaultValue);
+
+// A key to read along with others, and what it reads as when the file does not hold it.
+struct TProfileKey {
+    std::string_view Section;
+    std::string_view Key;
+    std::string_view Default;
+};
+// What ReadProfileText gives for each key, in order, from one reading of the file.
+std::vector<std::string> ReadProfileTexts(const TIniFile& ini, std::span<const TProfileKey> keys);
+// A value's text as ReadProfileInteger reads it ("0x" or "$" hexadecimal).
+std::int32_t ProfileInteger(std::string text, std::int32_t defaultValue);
 
 // Throw Exception "Unable to write to <file name>" on failure, leaving the file as it was.
 void WriteProfileText(const TIniFile& ini, std::string_view section, std::string_view key,

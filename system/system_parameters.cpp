@@ -48,6 +48,13 @@ std::int16_t StoredValue(SystemParameter parameter) {
         ReadProfileInteger(*WinIni(), where.section, where.key, where.defaultValue));
 }
 
+std::int16_t ValueWith(SystemParameter parameter, std::string_view storedText) {
+    const std::optional<std::int16_t> live = ReadSessionValues()[parameter];
+    return live ? *live
+                : static_cast<std::int16_t>(
+                      ProfileInteger(std::string(storedText), KeyOf(parameter).defaultValue));
+}
+
 int Query(SystemParameter parameter, void* pvParam) {
     if (pvParam == nullptr) {
         return 0;
@@ -97,6 +104,10 @@ int SetWallpaper(const void* pvParam, std::uint16_t fWinIni) {
 }
 
 }  // namespace
+
+std::int16_t ScreenSaveTimeOutWith(std::string_view storedText) {
+    return ValueWith(SystemParameter::kScreenSaveTimeOut, storedText);
+}
 
 int SystemParametersInfo(std::uint16_t uAction, std::uint16_t uParam, void* pvParam,
                          std::uint16_t fWinIni) {

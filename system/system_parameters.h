@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The window manager's system-parameter service. Live values are kept for the login session in a
 // store under $XDG_RUNTIME_DIR (in memory when it is unset), shared by every program; a live value
@@ -38,6 +39,10 @@ enum : std::uint16_t {
 // writes do.
 int SystemParametersInfo(std::uint16_t uAction, std::uint16_t uParam, void* pvParam,
                          std::uint16_t fWinIni);
+
+// The delay SPI_GETSCREENSAVETIMEOUT gives, for a reader that took the text of win.ini's
+// [windows] ScreenSaveTimeOut (empty when the file holds none) along with other keys.
+std::int16_t ScreenSaveTimeOutWith(std::string_view storedText);
 
 // What SPI_SETDESKWALLPAPER last took from win.ini, for the desktop to show.
 struct TDesktopWallpaper {

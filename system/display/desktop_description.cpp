@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // One decimal number 0..255 from the front of `text`, blanks before it skipped.
 bool ReadComponent(std::string_view& text, int& component) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -127,15 +126,25 @@ TColor ReadDesktopColor() {
     return BackgroundOf(*OpenProfile(kWinIni));
 }
 
-TDesktopDescription ReadDesktopDescription() {
-    const auto winIni = OpenProfile(kWinIni);
+const std::array<TProfileKey, 4> kDesktopDescriptionKeys = {{
+    {kColorsSection, kBackgroundKey, ""},
+    {kDesktopSection, kPatternKey, kNoneMarker},
+    {kDesktopSection, kWallpaperKey, kNoneMarker},
+    {kDesktopSection, kTileWallPaperKey, ""},
+}};
+
+TDesktopDescription DescribeDesktop(std::span<const std::string, 4> texts) {
     TDesktopDescription description;
-    description.Background = BackgroundOf(*winIni);
-    description.Pattern =
-        ParsePattern(ReadProfileText(*winIni, kDesktopSection, kPatternKey, kNoneMarker));
-    description.WallpaperName =
-        ReadProfileText(*winIni, kDesktopSection, kWallpaperKey, kNoneMarker);
+    description.Background = ParseBackgroundColor(texts[0]);
+    description.Pattern = ParsePattern(texts[1]);
+    description.WallpaperName = texts[2];
     description.WallpaperPath = FindWallpaper(description.WallpaperName);
-    description.Tiled = ReadProfileInteger(*winIni, kDesktopSection, kTileWallPaperKey, 0) >= 1;
+    description.Tiled = ProfileInteger(texts[3], 0) >= 1;
     return description;
+}
+
+TDesktopDescription ReadDesktopDescription() {
+    const std::vector<std::string> texts =
+        ReadProfileTexts(*OpenProfile(kWinIni), kDesktopDescriptionKeys);
+    return DescribeDesktop(std::span<const std::string, 4>(texts.data(), 4));
 }

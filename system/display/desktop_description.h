@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "pattern/pattern_codec.h"
 #include "platform/graphics/graphics.h"
+#include "profile/profile.h"
 
 // The desktop as win.ini describes it at one moment: what every delivery shows.
 struct TDesktopDescription {
@@ -18,6 +21,10 @@ struct TDesktopDescription {
 };
 
 TDesktopDescription ReadDesktopDescription();
+// The win.ini keys a description is made of, for a reader that reads them along with others, and
+// the description from their texts as read, in the same order.
+extern const std::array<TProfileKey, 4> kDesktopDescriptionKeys;
+TDesktopDescription DescribeDesktop(std::span<const std::string, 4> texts);
 // The colour alone, for the system colour table: no picture is looked for.
 TColor ReadDesktopColor();
 

@@ -146,6 +146,18 @@ void PaintDesktop() {
     });
 }
 
+void PaintDesktop(const TDesktopDescription& description) {
+    if (!State().Started) {
+        return;
+    }
+    Guarded([&] {
+        SetSysColor(COLOR_BACKGROUND, description.Background);
+        if (!State().Choice.Deliveries.empty()) {
+            ShowDescription(description, false);
+        }
+    });
+}
+
 void ApplyScreenSaverTimeout(int seconds) {
     Guarded([&] {
         for (const auto& delivery : State().Choice.Deliveries) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "system/display/desktop_description.h"
 #include "system/display/raster.h"
 
 // Where the desktop settings reach the screen. Until StartDisplay runs nothing outside the process
@@ -32,6 +33,8 @@ TDisplayStart DisplayStartOf(std::string platform, const Areas& screens) {
 
 // Each reaches every delivery chosen at start; none of them fails or throws.
 void PaintDesktop();  // from win.ini as it is at this moment
+// As win.ini described it when the caller read it, along with keys of its own.
+void PaintDesktop(const TDesktopDescription& description);
 void ApplyScreenSaverTimeout(int seconds);
 void ApplyCursorBlinkTime(int milliseconds);
 

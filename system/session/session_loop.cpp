@@ -123,6 +123,9 @@ class TSession {
     }
 
     int PollTimeout() const {
+        if (x_.HasKeptBackEvents()) {
+            return 0;
+        }
         std::optional<Clock::time_point> next = changes_.Deadline();
         if (const auto saver = saverRunner_.Deadline()) {
             next = next ? std::min(*next, *saver) : *saver;
@@ -136,7 +139,7 @@ class TSession {
 
     // False when the session must end: the display went away or the claim was taken.
     bool HandleXEvents() {
-        while (const TReply<xcb_generic_event_t> event{xcb_poll_for_event(x_.Get())}) {
+        while (const TReply<xcb_generic_event_t> event = x_.PollForEvent()) {
             HandleXEvent(*event);
         }
         if (xcb_connection_has_error(x_.Get()) != 0) {
@@ -206,7 +209,7 @@ class TSession {
         const TSettingsChanges changes = ChangesBetween(settings_, now);
         settings_ = now;
         if (changes.Desktop) {
-            PaintDesktop();
+            PaintDesktop(DesktopOf(now));
         }
         if (changes.ScreenSaveTimeOut) {
             ApplyScreenSaverTimeout(now.ScreenSaveTimeOut);

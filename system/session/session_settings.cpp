@@ -1,5 +1,7 @@
 #include "system/session/session_settings.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "profile/profile.h"
@@ -8,34 +10,44 @@
 
 namespace {
 
+// win.ini's keys the session follows, read in one pass: the desktop's first.
+enum WinIniKey { kBackground, kPattern, kWallpaper, kTileWallPaper, kBlinkRate, kTimeOut, kKeys };
 
-// The service's values are 16-bit; the timeout is a count of seconds, so it reads unsigned.
-int ScreenSaveTimeOut() {
-    std::int16_t value = 0;
-    SystemParametersInfo(SPI_GETSCREENSAVETIMEOUT, 0, &value, 0);
-    return static_cast<std::uint16_t>(value);
+std::array<TProfileKey, kKeys> WinIniKeys() {
+    std::array<TProfileKey, kKeys> keys{};
+    std::copy(kDesktopDescriptionKeys.begin(), kDesktopDescriptionKeys.end(), keys.begin());
+    keys[kBlinkRate] = {kWindowsSection, kCursorBlinkRateKey, ""};
+    keys[kTimeOut] = {kWindowsSection, kScreenSaveTimeOutKey, ""};
+    return keys;
 }
 
-int CursorBlinkRate(const TIniFile& winIni) {
-    const std::int32_t rate =
-        ReadProfileInteger(winIni, kWindowsSection, kCursorBlinkRateKey, kDefaultCursorBlinkRate);
+int CursorBlinkRate(const std::string& text) {
+    const std::int32_t rate = ProfileInteger(text, kDefaultCursorBlinkRate);
     return rate > 0 ? rate : kDefaultCursorBlinkRate;
 }
 
 }  // namespace
 
 TSessionSettings ReadSessionSettings() {
-    const auto winIni = OpenProfile(kWinIni);
+    const std::vector<std::string> winIni = ReadProfileTexts(*OpenProfile(kWinIni), WinIniKeys());
     const auto systemIni = OpenProfile(kSystemIni);
     TSessionSettings settings;
-    settings.Pattern = ReadProfileText(*winIni, kDesktopSection, kPatternKey, kNoneMarker);
-    settings.Wallpaper = ReadProfileText(*winIni, kDesktopSection, kWallpaperKey, kNoneMarker);
-    settings.TileWallPaper = ReadProfileText(*winIni, kDesktopSection, kTileWallPaperKey, "");
-    settings.Background = ReadProfileText(*winIni, kColorsSection, kBackgroundKey, "");
-    settings.ScreenSaveTimeOut = ScreenSaveTimeOut();
-    settings.CursorBlinkRate = CursorBlinkRate(*winIni);
+    settings.Pattern = winIni[kPattern];
+    settings.Wallpaper = winIni[kWallpaper];
+    settings.TileWallPaper = winIni[kTileWallPaper];
+    settings.Background = winIni[kBackground];
+    // The service's values are 16-bit; the timeout is a count of seconds, so it reads unsigned.
+    settings.ScreenSaveTimeOut =
+        static_cast<std::uint16_t>(ScreenSaveTimeOutWith(winIni[kTimeOut]));
+    settings.CursorBlinkRate = CursorBlinkRate(winIni[kBlinkRate]);
     settings.ScreenSaver = ReadProfileText(*systemIni, kBootSection, kScreenSaverKey, kNoneMarker);
     return settings;
+}
+
+TDesktopDescription DesktopOf(const TSessionSettings& settings) {
+    const std::array<std::string, 4> texts = {settings.Background, settings.Pattern,
+                                              settings.Wallpaper, settings.TileWallPaper};
+    return DescribeDesktop(texts);
 }
 
 TSettingsChanges ChangesBetween(const TSessionSettings& before, const TSessionSettings& after) {

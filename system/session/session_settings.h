@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "system/display/desktop_description.h"
+
 // What the session program keeps in force, as the profile files and the session store hold it at
 // one moment. The desktop keys are kept as their raw text: any change of that text repaints.
 struct TSessionSettings {
@@ -19,7 +21,10 @@ struct TSessionSettings {
 // The blink rate served when win.ini holds none (or nothing usable): the platform's own default.
 inline constexpr int kDefaultCursorBlinkRate = 530;
 
+// From one reading of win.ini, one of system.ini and the session store.
 TSessionSettings ReadSessionSettings();
+// The desktop the settings describe, as a reading of win.ini at that moment would describe it.
+TDesktopDescription DesktopOf(const TSessionSettings& settings);
 
 // What a change from `before` to `after` asks of the session.
 struct TSettingsChanges {

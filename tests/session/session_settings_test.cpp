@@ -98,3 +98,71 @@ TEST(SessionSettingsTest, EachChangeAsksForItsOwnWorkOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The session's reactions to a change of win.ini: what it acts on, and the desktop it paints,
+// which must be the one a reading of the new file describes.
+TEST(SessionSettingsTest, ReactsToEachWinIniChangeAsItsFileDescribes) {
+    const std::string base =
+        "[Desktop]\r\nPattern=1 2 3 4 5 6 7 8\r\nWallpaper=(None)\r\nTileWallPaper=0\r\n"
+        "[colors]\r\nBackground=0 0 0\r\n[windows]\r\nScreenSaveTimeOut=300\r\n"
+        "CursorBlinkRate=530\r\n[Fonts]\r\nArial=ARIAL.TTF\r\n";
+    struct Case {
+        const char* what;
+        std::string after;
+        TSettingsChanges expected;
+    };
+    const Case cases[] = {
+        {"the same file written again", base, {}},
+        {"another section only", base + "[Ports]\r\nCOM1:=9600,n,8,1\r\n", {}},
+        {"pattern",
+         "[Desktop]\r\nPattern=(None)\r\n" + base.substr(base.find("Wallpaper")),
+         {true, false, false, false}},
+        {"wallpaper and tiling",
+         "[Desktop]\r\nPattern=1 2 3 4 5 6 7 8\r\nWallpaper=TILES.BMP\r\nTileWallPaper=1\r\n" +
+             base.substr(base.find("[colors]")),
+         {true, false, false, false}},
+        {"colour",
+         base.substr(0, base.find("Background")) + "Background=0 128 128\r\n" +
+             base.substr(base.find("[windows]")),
+         {true, false, false, false}},
+        {"delay and blink rate",
+         base.substr(0, base.find("[windows]")) +
+             "[windows]\r\nScreenSaveTimeOut=60\r\nCursorBlinkRate=200\r\n",
+         {false, true, true, false}},
+        {"the keys in a second section of the same name only",
+         base + "[Desktop]\r\nPattern=(None)\r\n[windows]\r\nCursorBlinkRate=200\r\n",
+         {}},
+        {"the keys' section gone", base.substr(base.find("[colors]")), {true, false, false, false}},
+        {"every key gone", "", {true, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempWindowsDir dir;
+        dir.Write("TILES.BMP", "BM");
+        dir.Write("win.ini", base);
+        const TSessionSettings before = ReadSessionSettings();
+        dir.Write("win.ini", c.after);
+        const TSessionSettings after = ReadSessionSettings();
+        const TSettingsChanges changes = ChangesBetween(before, after);
+        EXPECT_EQ(changes.Desktop, c.expected.Desktop);
+        EXPECT_EQ(changes.ScreenSaveTimeOut, c.expected.ScreenSaveTimeOut);
+        EXPECT_EQ(changes.CursorBlinkRate, c.expected.CursorBlinkRate);
+        EXPECT_EQ(changes.ScreenSaver, c.expected.ScreenSaver);
+        const TDesktopDescription painted = DesktopOf(after);
+        const TDesktopDescription read = ReadDesktopDescription();
+        EXPECT_EQ(painted.Background, read.Background);
+        EXPECT_EQ(painted.Pattern, read.Pattern);
+        EXPECT_EQ(painted.WallpaperName, read.WallpaperName);
+        EXPECT_EQ(painted.WallpaperPath, read.WallpaperPath);
+        EXPECT_EQ(painted.Tiled, read.Tiled);
+        EXPECT_EQ(after.ScreenSaveTimeOut, [] {
+            std::int16_t value = 0;
+            SystemParametersInfo(SPI_GETSCREENSAVETIMEOUT, 0, &value, 0);
+            return static_cast<std::uint16_t>(value);
+        }());
+    }
+}
+
+}  // namespace
