@@ -82,6 +82,9 @@ endif()
 if(TARGET backdrop-session)
   install(TARGETS backdrop-session RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install_desktop_entry(${DATA_DIR}/backdrop-session.desktop backdrop-session autostart)
+  # sway reads no autostart entries: its configuration snippet starts the session there.
+  install(FILES ${DATA_DIR}/sway/backdrop-session
+          DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/sway/config.d)
   install(FILES ${DATA_DIR}/man/backdrop-session.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 # The default Windows directory: the demo's profile files and pictures, and its screen saver under

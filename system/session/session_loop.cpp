@@ -68,9 +68,7 @@ class TSession {
         if (SettingsChosen()) {
             TakeEffect(/*atLogin=*/true);
         } else {
-            std::cerr << "backdrop-session: no desktop settings chosen yet in "
-                      << ProfileDirectory().string()
-                      << "; the desktop stays as it is until OK in a settings window\n";
+            ReportSettingsNotChosen();
         }
     }
 
@@ -209,7 +207,7 @@ class TSession {
         const TSettingsChanges changes = ChangesBetween(settings_, now);
         settings_ = now;
         if (changes.Desktop) {
-            PaintDesktop(DesktopOf(now));
+            FollowDesktop(DesktopOf(now));
         }
         if (changes.ScreenSaveTimeOut) {
             ApplyScreenSaverTimeout(now.ScreenSaveTimeOut);

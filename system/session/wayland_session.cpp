@@ -21,6 +21,7 @@
 #include "system/session/session_parts.h"
 #include "system/session/session_settings.h"
 #include "system/session/session_signals.h"
+#include "system/settings_choice.h"
 
 namespace {
 
@@ -46,15 +47,18 @@ bool DesktopDrawsItself() {
 
 class TWaylandSession {
   public:
-    TWaylandSession(std::shared_ptr<TWaylandConnection> wayland,
-                    std::unique_ptr<TLayerShellDesktop> desktop, TSessionSignals& signals)
+    TWaylandSession(std::shared_ptr<TWaylandConnection> wayland, TSessionSignals& signals)
         : wayland_(std::move(wayland)),
           signals_(signals),
           settings_(ReadSessionSettings()),
           changes_(kBurstQuiet, kBurstLongest),
           watch_(FollowedDirectories()) {
-        StartOwnDisplay(std::move(desktop));
-        RestoreAtLogin(settings_.ScreenSaveTimeOut, settings_.CursorBlinkRate);
+        // Settings nobody chose change nothing: the compositor's own background stays.
+        if (SettingsChosen()) {
+            TakeEffect(/*atLogin=*/true);
+        } else {
+            ReportSettingsNotChosen();
+        }
     }
 
     int Run() {
@@ -114,7 +118,25 @@ class TWaylandSession {
         return true;
     }
 
+    // The surfaces are made when the settings first take effect, not before.
+    void TakeEffect(bool atLogin) {
+        inForce_ = true;
+        StartOwnDisplay(TLayerShellDesktop::Make(wayland_));
+        if (atLogin) {
+            RestoreAtLogin(settings_.ScreenSaveTimeOut, settings_.CursorBlinkRate);
+        } else {
+            PaintDesktop();
+        }
+    }
+
     void FollowChanges() {
+        if (!inForce_) {
+            if (SettingsChosen()) {
+                settings_ = ReadSessionSettings();
+                TakeEffect(/*atLogin=*/false);
+            }
+            return;
+        }
         const TSessionSettings now = ReadSessionSettings();
         const TSettingsChanges changes = ChangesBetween(settings_, now);
         settings_ = now;
@@ -128,6 +150,7 @@ class TWaylandSession {
     TSessionSettings settings_;
     TBurstCoalescer changes_;
     TDirectoryWatch watch_;
+    bool inForce_ = false;
 };
 
 }  // namespace
@@ -149,8 +172,7 @@ std::optional<int> RunWaylandSession(TSessionSignals& signals) {
                   << WaylandDisplayName() << "\n";
         return 1;
     }
-    std::unique_ptr<TLayerShellDesktop> desktop = TLayerShellDesktop::Make(wayland);
-    if (!desktop) {
+    if (!TLayerShellDesktop::Offered(*wayland)) {
         return std::nullopt;
     }
     const std::string display = std::filesystem::path(WaylandDisplayName()).filename();
@@ -159,6 +181,6 @@ std::optional<int> RunWaylandSession(TSessionSignals& signals) {
         std::cerr << "backdrop-session: already running on Wayland display " << display << "\n";
         return 0;
     }
-    TWaylandSession session(std::move(wayland), std::move(desktop), signals);
+    TWaylandSession session(std::move(wayland), signals);
     return session.Run();
 }

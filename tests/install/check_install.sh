@@ -97,6 +97,7 @@ installed=$work/installed
     # The session program: its autostart entry in place of a menu entry and an icon.
     echo "$bindir/backdrop-session"
     echo "$sysconfdir/xdg/autostart/backdrop-session.desktop"
+    echo "$sysconfdir/sway/config.d/backdrop-session"
     echo "$mandir/man1/backdrop-session.1"
 } >"$work/expected-shared"
 for program in "${programs[@]}"; do
@@ -180,6 +181,12 @@ if [[ -f $autostart ]]; then
         fault "backdrop-session.desktop: Exec=$(entry_value "$autostart" Exec)"
     [[ "$(entry_value "$autostart" NoDisplay)" == true ]] ||
         fault "backdrop-session.desktop is shown in menus"
+fi
+# sway's snippet starts the installed session program, and nothing else.
+snippet=$prefix/$sysconfdir/sway/config.d/backdrop-session
+if [[ -f $snippet ]]; then
+    [[ "$(grep -v '^[[:space:]]*\(#\|$\)' "$snippet")" == "exec backdrop-session" ]] ||
+        fault "sway/config.d/backdrop-session: $(grep -v '^#' "$snippet")"
 fi
 session=$prefix/$bindir/backdrop-session
 if [[ -x $session ]] && ! "$session" --version >/dev/null 2>&1; then
@@ -394,7 +401,7 @@ if ! HOME="$user_home" XDG_CONFIG_HOME="" "$cmake_command" --install "$build" --
 fi
 home_autostart=$user_home/.config/autostart/backdrop-session.desktop
 [[ -f $home_autostart ]] || fault "the home install put no autostart entry in ~/.config/autostart"
-[[ ! -e $user_home/.local/$sysconfdir ]] || fault "the home install made ~/.local/$sysconfdir"
+[[ ! -e $user_home/.local/$sysconfdir/xdg ]] || fault "the home install made ~/.local/$sysconfdir/xdg"
 listed=$(HOME="$user_home" XDG_CONFIG_HOME="$user_home/.config" XDG_CONFIG_DIRS="$work/no-system-config" \
     "$xdg_autostart" --list 2>&1)
 [[ $listed == *"[*] Backdrop Session"*"Executes: $user_home/.local/$bindir/backdrop-session"* ]] ||
