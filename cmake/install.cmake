@@ -99,7 +99,7 @@ string(REGEX REPLACE "^[^=]*=([^\r]*).*" "\\1" SAVER_FILE_NAME "${saver_line}")
 if(NOT SAVER_FILE_NAME MATCHES "^[A-Za-z0-9_][A-Za-z0-9_.-]*$")
   message(FATAL_ERROR "demo/system.ini: [boot] SCRNSAVE.EXE must name a file of the directory")
 endif()
-file(GLOB demo_files ${DEMO_DIR}/*.ini ${DEMO_DIR}/*.BMP)
+file(GLOB demo_files CONFIGURE_DEPENDS ${DEMO_DIR}/*.ini ${DEMO_DIR}/*.BMP)
 
 if(TARGET drift)
   set(staged ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${DEFAULT_WINDOWS_DIR_FROM_BIN})

@@ -292,6 +292,14 @@ for file in "${default_files[@]}"; do
     cmp -s "$source/demo/$file" "$prefix/$windows_dir/$file" ||
         fault "$windows_dir/$file differs from demo/$file"
 done
+# Among the pictures, some as large as a screen, which the programs' decoder reads.
+screen_sized=0
+for file in "${default_files[@]}"; do
+    [[ $file == *.BMP && -f $prefix/$windows_dir/$file ]] || continue
+    read -r width height < <(identify -format '%w %h' "$prefix/$windows_dir/$file")
+    ((width >= 1920 && height >= 1080)) && screen_sized=$((screen_sized + 1))
+done
+((screen_sized >= 2)) || fault "the default directory has $screen_sized screen-sized picture(s)"
 saver=$prefix/$windows_dir/$saver_name
 if [[ -L $saver ]]; then
     [[ "$(readlink "$saver")" != /* ]] || fault "$windows_dir/$saver_name links to an absolute path"
