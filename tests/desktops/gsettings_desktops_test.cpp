@@ -49,13 +49,19 @@ class GSettingsDesktops : public testing::TestWithParam<TFamilyCase> {
     }
 };
 
-TEST_P(GSettingsDesktops, APatternAloneIsGivenAsOneTileTiledOverTheColour) {
+// A desktop that draws a small tile 1:1 gets the tile; the others the whole layout to span.
+TEST_P(GSettingsDesktops, APatternAloneIsGivenAsATileOnlyWhereTheDesktopDrawsItExactly) {
     const TFamilyCase& family = GetParam();
     TGSettingsDelivery delivery(*family.Desktop);
     delivery.ShowDesktop(PatternScene());
 
-    ExpectPatternTile(PictureNamed());
-    EXPECT_EQ(Get(family.Background, "picture-options"), "'wallpaper'");
+    if (family.Desktop->TilesExactly) {
+        ExpectPatternTile(PictureNamed());
+        EXPECT_EQ(Get(family.Background, "picture-options"), "'wallpaper'");
+    } else {
+        ExpectPatternPicture(PictureNamed(), {0, 0, 1024, 768});
+        EXPECT_EQ(Get(family.Background, "picture-options"), "'spanned'");
+    }
     EXPECT_EQ(Get(family.Background, "primary-color"), "'#50a030'");
     EXPECT_EQ(Get(family.Background, "color-shading-type"), "'solid'");
     if (family.Desktop == &kGnomeDesktop) {
