@@ -27,6 +27,20 @@ set(METAINFO_ID_PREFIX "org.example" CACHE STRING "Reverse-DNS prefix of the App
 set(SCREENSHOT_BASE_URL "https://backdrop.example.org/docs/screenshots" CACHE STRING
     "Web address where docs/screenshots/ is published")
 
+# A desktop entry whose Exec line and, for the autostart entry, place follow the prefix given
+# at install time (cmake/install_desktop_entry.cmake).
+function(install_desktop_entry source program kind)
+  install(CODE "
+    set(ENTRY_SOURCE \"${source}\")
+    set(ENTRY_PROGRAM \"${program}\")
+    set(ENTRY_KIND ${kind})
+    set(ENTRY_STAGE \"${CMAKE_BINARY_DIR}/installed-entries\")
+    set(BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+    set(DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+    set(SYSCONFDIR \"${CMAKE_INSTALL_SYSCONFDIR}\")
+    include(\"${CMAKE_CURRENT_FUNCTION_LIST_DIR}/install_desktop_entry.cmake\")")
+endfunction()
+
 set(rendered_icons)
 foreach(program IN LISTS DESKTOP_PROGRAMS)
   if(NOT TARGET ${program})
@@ -35,7 +49,7 @@ foreach(program IN LISTS DESKTOP_PROGRAMS)
   set(svg ${DATA_DIR}/icons/${program}.svg)
 
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${DATA_DIR}/${program}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install_desktop_entry(${DATA_DIR}/${program}.desktop ${program} menu)
   install(FILES ${svg} DESTINATION ${ICON_INSTALL_DIR}/scalable/apps)
   install(FILES ${DATA_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   if(EXISTS ${DATA_DIR}/${program}.metainfo.xml.in)
@@ -67,8 +81,10 @@ endif()
 # The session program: no window and no icon of its own, started at login by its autostart entry.
 if(TARGET backdrop-session)
   install(TARGETS backdrop-session RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${DATA_DIR}/backdrop-session.desktop
-          DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/xdg/autostart)
+  install_desktop_entry(${DATA_DIR}/backdrop-session.desktop backdrop-session autostart)
+  # sway reads no autostart entries: its configuration snippet starts the session there.
+  install(FILES ${DATA_DIR}/sway/backdrop-session
+          DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/sway/config.d)
   install(FILES ${DATA_DIR}/man/backdrop-session.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 # The default Windows directory: the demo's profile files and pictures, and its screen saver under
@@ -107,3 +123,6 @@ if(TARGET drift)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)
+
+# The removal of an install made from this build tree.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake.in ${CMAKE_BINARY_DIR}/uninstall.cmake @ONLY)

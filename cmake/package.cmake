@@ -11,6 +11,14 @@ set(PACKAGE_MAINTAINER "The backdrop developers <backdrop@example.org>" CACHE ST
 set(CPACK_PACKAGE_CONTACT ${PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop pattern, wallpaper and screen saver settings")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Staged as an install into /usr under DESTDIR, so that the install rules place what they place
+# for /usr (the autostart entry in /etc/xdg/autostart) and write /usr's paths into the entries.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX ${CPACK_PACKAGING_INSTALL_PREFIX})
+# Packing installs the one component every rule belongs to, so that its record of installed
+# files is install_manifest_Unspecified.txt and the record of a `cmake --install` of the same
+# build tree, which the removal reads, stays as it was.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -59,14 +59,19 @@ std::vector<std::string> SplitAtBlanks(std::string_view line) {
 // no descriptor of ours beyond the standard three.
 class SpawnSettings {
   public:
-    SpawnSettings() {
+    explicit SpawnSettings(bool ownProcessGroup = false) {
         ::posix_spawnattr_init(&attributes_);
         sigset_t signals;
         ::sigemptyset(&signals);
         ::posix_spawnattr_setsigmask(&attributes_, &signals);
         ::sigfillset(&signals);
         ::posix_spawnattr_setsigdefault(&attributes_, &signals);
-        ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+        if (ownProcessGroup) {
+            ::posix_spawnattr_setpgroup(&attributes_, 0);
+            flags |= POSIX_SPAWN_SETPGROUP;
+        }
+        ::posix_spawnattr_setflags(&attributes_, flags);
         ::posix_spawn_file_actions_init(&actions_);
         ::posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
     }
@@ -151,12 +156,12 @@ std::uint16_t WinExec(std::string_view commandLine, std::uint16_t /*showState*/)
     return WEXITSTATUS(status) == 0 ? kStarted : static_cast<std::uint16_t>(WEXITSTATUS(status));
 }
 
-pid_t StartChildProgram(std::string_view commandLine) {
+pid_t StartChildProgram(std::string_view commandLine, ProcessGroup group) {
     const SpawnArguments spawn(commandLine);
     if (spawn.Empty()) {
         return -1;
     }
-    const SpawnSettings settings;
+    const SpawnSettings settings(group == ProcessGroup::kOwn);
     pid_t started = -1;
     const int error = ::posix_spawn(&started, spawn.Program(), settings.Actions(),
                                     settings.Attributes(), spawn.Arguments(), environ);

@@ -15,6 +15,10 @@ inline constexpr std::uint16_t SW_SHOWNORMAL = 1;
 // run. Callers ignore it. Leaves no zombie behind.
 std::uint16_t WinExec(std::string_view commandLine, std::uint16_t showState);
 
+enum class ProcessGroup { kOurs, kOwn };
+
 // As WinExec, but the program stays a child of this process, for a caller that must know when it
-// ends and may end it (the caller reaps it). Its process id, or -1 when it could not be started.
-pid_t StartChildProgram(std::string_view commandLine);
+// ends and may end it (the caller reaps it). With kOwn it leads a process group of its own (whose
+// id is its process id), so that what it starts can be ended with it. Its process id, or -1 when
+// it could not be started.
+pid_t StartChildProgram(std::string_view commandLine, ProcessGroup group = ProcessGroup::kOurs);

@@ -33,6 +33,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -489,19 +490,15 @@ class DriftView : public QWidget {
     ChangedSquares squares_;           // touched by changes since the last repaint
 };
 
-// Full screen over every screen; ends on a key, a click, the wheel or a real mouse move.
+// Full screen over `area`; ends on a key, a click, the wheel or a real mouse move.
 class SaverWindow : public DriftView {
   public:
-    explicit SaverWindow(DriftSettings settings) : DriftView(settings) {
+    SaverWindow(DriftSettings settings, const QRect& area) : DriftView(settings) {
         setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                        Qt::BypassWindowManagerHint);
         setCursor(Qt::BlankCursor);
         setMouseTracking(true);
-        QRect all;
-        for (const QScreen* screen : QGuiApplication::screens()) {
-            all = all.united(screen->geometry());
-        }
-        setGeometry(all);
+        setGeometry(area);
     }
 
   protected:
@@ -625,12 +622,37 @@ void ReportStartupMessage(QtMsgType type, const QMessageLogContext&, const QStri
     std::fprintf(stderr, "%s: %s\n", kProgram, qPrintable(message));
 }
 
+// One window over all screens where the window system lets a window be placed so (X); a
+// full-screen window on each screen where it does not (Wayland places and sizes them itself).
+int RunSaver() {
+    const DriftSettings settings = LoadSettings();
+    std::vector<std::unique_ptr<SaverWindow>> windows;
+    if (QGuiApplication::platformName() == "wayland") {
+        for (QScreen* screen : QGuiApplication::screens()) {
+            auto& window =
+                windows.emplace_back(std::make_unique<SaverWindow>(settings, screen->geometry()));
+            window->winId();
+            window->windowHandle()->setScreen(screen);
+            window->showFullScreen();
+        }
+    } else {
+        QRect all;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            all = all.united(screen->geometry());
+        }
+        windows.push_back(std::make_unique<SaverWindow>(settings, all));
+        windows.back()->show();
+    }
+    return QApplication::exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Mode mode = ModeFromArguments(argc, argv);
     if (!DisplayExpected()) {
-        std::fprintf(stderr, "%s: no display (DISPLAY is not set)\n", kProgram);
+        std::fprintf(stderr, "%s: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
+                     kProgram);
         return 1;
     }
     const QtMessageHandler previous = qInstallMessageHandler(ReportStartupMessage);
@@ -639,9 +661,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(kProgram);
 
     if (mode == Mode::Run) {
-        SaverWindow saver(LoadSettings());
-        saver.show();
-        return QApplication::exec();
+        return RunSaver();
     }
     if (mode == Mode::SetupByDefault) {
         std::fprintf(stderr, "%s: no /s or /c given; showing the settings (\"/s\" runs it)\n",

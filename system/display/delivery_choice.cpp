@@ -74,8 +74,11 @@ TDesktopEnvironment DesktopEnvironmentOf(const TDisplayStart& start) {
     TDesktopEnvironment environment;
     environment.Override = Environment("BACKDROP_DESKTOP");
     environment.CurrentDesktop = Environment("XDG_CURRENT_DESKTOP");
+    // A Wayland session stays one when the toolkit runs through XWayland: its desktop is drawn
+    // by the compositor, not by XWayland's root.
     environment.Wayland = start.Platform == "wayland" ||
-                          (start.Platform.empty() && !Environment("WAYLAND_DISPLAY").empty());
+                          Environment("XDG_SESSION_TYPE") == "wayland" ||
+                          !Environment("WAYLAND_DISPLAY").empty();
     environment.XDisplay = RunsOnXDisplay(start);
     environment.Offscreen = start.Platform == "offscreen" || start.Platform == "minimal";
     return environment;

@@ -12,6 +12,7 @@
 #include "system/display/desktop_composition.h"
 #include "system/display/display_report.h"
 #include "system/display/picture_decoder.h"
+#include "system/display/shown_desktop.h"
 
 namespace {
 
@@ -68,8 +69,14 @@ std::optional<TRaster> DecodeWallpaper(const std::string& path, const TDesktopSc
     return decoded.Raster;
 }
 
+enum class TShowing : std::uint8_t {
+    kEvery,            // a program asked: every delivery, noted as shown
+    kUnlessShown,      // the session follows win.ini: nothing when that desktop is shown already
+    kForgetfulAtLogin  // only the deliveries whose desktop does not keep its settings
+};
+
 // Reads and decodes once for every delivery.
-void ShowDescription(const TDesktopDescription& description, bool onlyForgetful) {
+void ShowDescription(const TDesktopDescription& description, TShowing showing) {
     TDisplayState& state = State();
     TDesktopScene scene;
     scene.Description = description;
@@ -81,6 +88,14 @@ void ShowDescription(const TDesktopDescription& description, bool onlyForgetful)
     } else {
         UseProgramScreens(scene, state.Start.Screens);
     }
+    // At login too: what the session shows then is what a later change is compared with.
+    if (state.Choice.X) {
+        const std::string shown = ShownDesktopText(scene, state.Choice.Deliveries);
+        if (showing == TShowing::kUnlessShown && NotedShownDesktop(*state.Choice.X) == shown) {
+            return;
+        }
+        NoteShownDesktop(*state.Choice.X, shown);
+    }
     std::optional<TRaster> picture;
     if (!description.WallpaperPath.empty()) {
         picture = DecodeWallpaper(description.WallpaperPath, scene);
@@ -90,7 +105,7 @@ void ShowDescription(const TDesktopDescription& description, bool onlyForgetful)
     }
     scene.Wallpaper = picture ? &*picture : nullptr;
     for (const auto& delivery : state.Choice.Deliveries) {
-        if (!onlyForgetful || !delivery->KeepsSettings()) {
+        if (showing != TShowing::kForgetfulAtLogin || !delivery->KeepsSettings()) {
             delivery->ShowDesktop(scene);
         }
     }
@@ -124,7 +139,9 @@ void StartOwnDisplay(std::unique_ptr<TDesktopDelivery> own) {
         TDisplayState& state = State();
         state.Start = {};
         state.Choice = {};
-        state.Choice.Deliveries.push_back(std::move(own));
+        if (own) {
+            state.Choice.Deliveries.push_back(std::move(own));
+        }
         state.Started = true;
         SetSysColor(COLOR_BACKGROUND, ReadDesktopColor());
     });
@@ -142,20 +159,32 @@ void PaintDesktop() {
         }
         const TDesktopDescription description = ReadDesktopDescription();
         SetSysColor(COLOR_BACKGROUND, description.Background);
-        ShowDescription(description, false);
+        ShowDescription(description, TShowing::kEvery);
     });
 }
 
-void PaintDesktop(const TDesktopDescription& description) {
+namespace {
+
+void PaintDescription(const TDesktopDescription& description, TShowing showing) {
     if (!State().Started) {
         return;
     }
     Guarded([&] {
         SetSysColor(COLOR_BACKGROUND, description.Background);
         if (!State().Choice.Deliveries.empty()) {
-            ShowDescription(description, false);
+            ShowDescription(description, showing);
         }
     });
+}
+
+}  // namespace
+
+void PaintDesktop(const TDesktopDescription& description) {
+    PaintDescription(description, TShowing::kEvery);
+}
+
+void FollowDesktop(const TDesktopDescription& description) {
+    PaintDescription(description, TShowing::kUnlessShown);
 }
 
 void ApplyScreenSaverTimeout(int seconds) {
@@ -181,7 +210,7 @@ void RestoreAtLogin(int screenSaverSeconds, int cursorBlinkMilliseconds) {
     Guarded([&] {
         const TDesktopDescription description = ReadDesktopDescription();
         SetSysColor(COLOR_BACKGROUND, description.Background);
-        ShowDescription(description, true);
+        ShowDescription(description, TShowing::kForgetfulAtLogin);
         for (const auto& delivery : State().Choice.Deliveries) {
             if (!delivery->KeepsSettings()) {
                 delivery->SetScreenSaverTimeout(screenSaverSeconds);

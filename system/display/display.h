@@ -35,6 +35,9 @@ TDisplayStart DisplayStartOf(std::string platform, const Areas& screens) {
 void PaintDesktop();  // from win.ini as it is at this moment
 // As win.ini described it when the caller read it, along with keys of its own.
 void PaintDesktop(const TDesktopDescription& description);
+// The same for the session program following a win.ini write: nothing when another program of
+// the display has just shown that very desktop (its OK writes win.ini and delivers itself).
+void FollowDesktop(const TDesktopDescription& description);
 void ApplyScreenSaverTimeout(int seconds);
 void ApplyCursorBlinkTime(int milliseconds);
 

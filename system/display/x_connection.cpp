@@ -118,8 +118,17 @@ std::string XErrorText(const xcb_generic_error_t& error) {
     return name + " (request " + std::to_string(error.major_code) + ")";
 }
 
+TReply<xcb_generic_event_t> TXConnection::PollForEvent() const {
+    if (!keptBack_.empty()) {
+        TReply<xcb_generic_event_t> event = std::move(keptBack_.front());
+        keptBack_.pop_front();
+        return event;
+    }
+    return TReply<xcb_generic_event_t>{xcb_poll_for_event(connection_)};
+}
+
 void ReportXErrors(const TXConnection& x) {
-    while (const TReply<xcb_generic_event_t> event{xcb_poll_for_event(x.Get())}) {
+    while (const TReply<xcb_generic_event_t> event = x.PollForEvent()) {
         if (event->response_type == 0) {
             ReportDisplayProblem(
                 "the X server refused a request: " +

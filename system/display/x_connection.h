@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,11 +38,30 @@ class TXConnection {
     // Waits until the server has handled everything sent so far; false when the connection broke.
     bool Sync() const;
 
+    // Events come through these two, so that a wait for one event keeps the others for the event
+    // loop instead of dropping them. The next event: one kept back first, then one that came in.
+    TReply<xcb_generic_event_t> PollForEvent() const;
+    // Waits for the first event `wanted` accepts, keeping back every other; nothing when the
+    // connection broke.
+    template <typename Wanted>
+    TReply<xcb_generic_event_t> WaitForEvent(Wanted wanted) const {
+        while (TReply<xcb_generic_event_t> event{xcb_wait_for_event(connection_)}) {
+            if (wanted(*event)) {
+                return event;
+            }
+            keptBack_.push_back(std::move(event));
+        }
+        return nullptr;
+    }
+    // Whether events wait in the queue kept back (the connection's descriptor does not show them).
+    bool HasKeptBackEvents() const { return !keptBack_.empty(); }
+
   private:
     TXConnection(xcb_connection_t* connection, int defaultScreen)
         : connection_(connection), defaultScreen_(defaultScreen) {}
     xcb_connection_t* connection_;
     int defaultScreen_;
+    mutable std::deque<TReply<xcb_generic_event_t>> keptBack_;
 };
 
 // The monitors RandR lists for the screen of `root`; the whole screen when it lists none or the

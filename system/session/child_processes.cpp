@@ -15,7 +15,7 @@ pid_t TChildProcesses::Start(const std::string& commandLine) {
     if (::chdir(ProfileDirectory().c_str()) != 0) {
         return -1;
     }
-    const pid_t started = StartChildProgram(commandLine);
+    const pid_t started = StartChildProgram(commandLine, ProcessGroup::kOwn);
     if (started < 0) {
         std::cerr << "backdrop-session: cannot start the screen saver \"" << commandLine << "\"\n";
     }
@@ -23,7 +23,14 @@ pid_t TChildProcesses::Start(const std::string& commandLine) {
 }
 
 void TChildProcesses::Signal(pid_t process, int signal) {
+    ::kill(-process, signal);
+    // A child that left its group for one of its own is still ours to signal.
     ::kill(process, signal);
+}
+
+// Only the group: the child itself is reaped, and its process id may be another's by now.
+void TChildProcesses::EndLeftBehind(pid_t process) {
+    ::kill(-process, SIGTERM);
 }
 
 std::vector<pid_t> TChildProcesses::TakeEnded() {

@@ -33,6 +33,7 @@ void TScreenSaverRunner::ChildEnded(pid_t process, Clock::time_point /*now*/) {
     if (!running_ || *running_ != process) {
         return;
     }
+    processes_.EndLeftBehind(process);
     running_.reset();
     endAt_.reset();
     killAt_.reset();

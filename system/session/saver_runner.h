@@ -10,9 +10,13 @@
 class TProcessControl {
   public:
     virtual ~TProcessControl() = default;
-    // The started child's process id, or -1 when it could not be started.
+    // The started child's process id, or -1 when it could not be started. The child leads a
+    // process group of its own: what it starts belongs to it.
     virtual pid_t Start(const std::string& commandLine) = 0;
+    // Signals the running child and everything of its group.
     virtual void Signal(pid_t process, int signal) = 0;
+    // Asks what is left of the group of a child that has ended to end too.
+    virtual void EndLeftBehind(pid_t process) = 0;
 };
 
 // Runs the screen saver while the server's saver is on: at most one at a time. A saver should end
@@ -30,7 +34,8 @@ class TScreenSaverRunner {
     void Activate(std::optional<std::string> commandLine, Clock::time_point now);
     // The user is back.
     void Deactivate(Clock::time_point now);
-    // A child of this process ended (one that is not the saver is ignored).
+    // A child of this process ended (one that is not the saver is ignored). What the saver started
+    // and left running is asked to end: it would go on covering the screen.
     void ChildEnded(pid_t process, Clock::time_point now);
     // Asks a running saver to end now (the session is ending).
     void EndRunningSaver();

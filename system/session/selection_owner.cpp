@@ -17,21 +17,20 @@ xcb_window_t CreateOwnerWindow(xcb_connection_t* connection, const xcb_screen_t&
 }
 
 // The server's time now: the time of a property change of our own window. Nothing else has been
-// asked of this window yet, so the first property notice on it is this one.
+// asked of this window yet, so the first property notice on it is this one. Other events wait
+// for the event loop: among them may be the notice that a claim made just before was lost.
 xcb_timestamp_t ServerTime(const TXConnection& x, xcb_window_t window) {
     xcb_connection_t* connection = x.Get();
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
                         8, 0, nullptr);
     xcb_flush(connection);
-    while (const TReply<xcb_generic_event_t> event{xcb_wait_for_event(connection)}) {
-        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-            const auto* notice = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-            if (notice->window == window) {
-                return notice->time;
-            }
-        }
-    }
-    return XCB_CURRENT_TIME;
+    const TReply<xcb_generic_event_t> notice =
+        x.WaitForEvent([&](const xcb_generic_event_t& event) {
+            return (event.response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                   reinterpret_cast<const xcb_property_notify_event_t&>(event).window == window;
+        });
+    return notice ? reinterpret_cast<const xcb_property_notify_event_t*>(notice.get())->time
+                  : XCB_CURRENT_TIME;
 }
 
 xcb_window_t Owner(const TXConnection& x, xcb_atom_t selection) {

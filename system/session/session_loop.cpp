@@ -68,9 +68,7 @@ class TSession {
         if (SettingsChosen()) {
             TakeEffect(/*atLogin=*/true);
         } else {
-            std::cerr << "backdrop-session: no desktop settings chosen yet in "
-                      << ProfileDirectory().string()
-                      << "; the desktop stays as it is until OK in a settings window\n";
+            ReportSettingsNotChosen();
         }
     }
 
@@ -123,6 +121,9 @@ class TSession {
     }
 
     int PollTimeout() const {
+        if (x_.HasKeptBackEvents()) {
+            return 0;
+        }
         std::optional<Clock::time_point> next = changes_.Deadline();
         if (const auto saver = saverRunner_.Deadline()) {
             next = next ? std::min(*next, *saver) : *saver;
@@ -136,7 +137,7 @@ class TSession {
 
     // False when the session must end: the display went away or the claim was taken.
     bool HandleXEvents() {
-        while (const TReply<xcb_generic_event_t> event{xcb_poll_for_event(x_.Get())}) {
+        while (const TReply<xcb_generic_event_t> event = x_.PollForEvent()) {
             HandleXEvent(*event);
         }
         if (xcb_connection_has_error(x_.Get()) != 0) {
@@ -206,7 +207,7 @@ class TSession {
         const TSettingsChanges changes = ChangesBetween(settings_, now);
         settings_ = now;
         if (changes.Desktop) {
-            PaintDesktop(DesktopOf(now));
+            FollowDesktop(DesktopOf(now));
         }
         if (changes.ScreenSaveTimeOut) {
             ApplyScreenSaverTimeout(now.ScreenSaveTimeOut);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <iostream>
 
 #include "profile/profile_directory.h"
 #include "profile/profile_names.h"
@@ -28,4 +29,10 @@ std::optional<std::string> SaverCommandLine(const std::string& saver) {
         return std::nullopt;
     }
     return commandLine;
+}
+
+void ReportSettingsNotChosen() {
+    std::cerr << "backdrop-session: no desktop settings chosen yet in "
+              << ProfileDirectory().string()
+              << "; the desktop stays as it is until OK in a settings window\n";
 }

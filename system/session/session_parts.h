@@ -23,3 +23,7 @@ std::vector<std::filesystem::path> FollowedDirectories();
 // "(None)", a name that is no ordinary file or that the program start would split, or a file
 // that cannot be run.
 std::optional<std::string> SaverCommandLine(const std::string& saver);
+
+// One line on standard error: the profile directory holds no settings the user chose yet, so the
+// session leaves the desktop as it is until the first OK.
+void ReportSettingsNotChosen();

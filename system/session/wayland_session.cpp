@@ -16,11 +16,15 @@
 #include "system/display/wayland/layer_desktop.h"
 #include "system/display/wayland/wayland_connection.h"
 #include "system/session/burst_coalescer.h"
+#include "system/session/child_processes.h"
 #include "system/session/directory_watch.h"
 #include "system/session/runtime_claim.h"
+#include "system/session/saver_runner.h"
 #include "system/session/session_parts.h"
 #include "system/session/session_settings.h"
 #include "system/session/session_signals.h"
+#include "system/session/wayland_idle.h"
+#include "system/settings_choice.h"
 
 namespace {
 
@@ -46,15 +50,19 @@ bool DesktopDrawsItself() {
 
 class TWaylandSession {
   public:
-    TWaylandSession(std::shared_ptr<TWaylandConnection> wayland,
-                    std::unique_ptr<TLayerShellDesktop> desktop, TSessionSignals& signals)
+    TWaylandSession(std::shared_ptr<TWaylandConnection> wayland, TSessionSignals& signals)
         : wayland_(std::move(wayland)),
           signals_(signals),
           settings_(ReadSessionSettings()),
+          saverRunner_(children_, kSaverGrace, kSaverKillAfter),
           changes_(kBurstQuiet, kBurstLongest),
           watch_(FollowedDirectories()) {
-        StartOwnDisplay(std::move(desktop));
-        RestoreAtLogin(settings_.ScreenSaveTimeOut, settings_.CursorBlinkRate);
+        // Settings nobody chose change nothing: the compositor's own background stays.
+        if (SettingsChosen()) {
+            TakeEffect(/*atLogin=*/true);
+        } else {
+            ReportSettingsNotChosen();
+        }
     }
 
     int Run() {
@@ -75,6 +83,7 @@ class TWaylandSession {
                 return Lost();
             }
             if ((watched[1].revents & POLLIN) != 0 && !HandleSignals()) {
+                saverRunner_.EndRunningSaver();
                 return 0;
             }
             const auto now = Clock::now();
@@ -84,18 +93,23 @@ class TWaylandSession {
             if (changes_.TakeFinishedBurst(now)) {
                 FollowChanges();
             }
+            saverRunner_.RunDue(now);
         }
     }
 
   private:
     int Lost() {
+        saverRunner_.EndRunningSaver();
         std::cerr << "backdrop-session: the Wayland display " << WaylandDisplayName()
                   << " went away\n";
         return 0;
     }
 
     int PollTimeout() const {
-        const std::optional<Clock::time_point> next = changes_.Deadline();
+        std::optional<Clock::time_point> next = changes_.Deadline();
+        if (const auto saver = saverRunner_.Deadline()) {
+            next = next ? std::min(*next, *saver) : *saver;
+        }
         if (!next) {
             return -1;
         }
@@ -110,24 +124,70 @@ class TWaylandSession {
             if (kind == TSessionSignals::Kind::kEnd) {
                 return false;
             }
+            for (const pid_t ended : children_.TakeEnded()) {
+                saverRunner_.ChildEnded(ended, Clock::now());
+            }
         }
         return true;
     }
 
+    // The saver under the same rules as on X: one at a time, asked to end after the grace
+    // time once the user is back, killed when it does not.
+    void IdleChanged(TWaylandIdle::Change change) {
+        const auto now = Clock::now();
+        if (change == TWaylandIdle::Change::kIdle) {
+            saverRunner_.Activate(SaverCommandLine(settings_.ScreenSaver), now);
+        } else {
+            saverRunner_.Deactivate(now);
+        }
+    }
+
+    // The surfaces are made when the settings first take effect, not before.
+    void TakeEffect(bool atLogin) {
+        inForce_ = true;
+        StartOwnDisplay(TLayerShellDesktop::Make(wayland_));
+        idle_.emplace(*wayland_, [this](TWaylandIdle::Change change) { IdleChanged(change); });
+        if (idle_->Offered()) {
+            idle_->SetDelay(settings_.ScreenSaveTimeOut);
+        } else {
+            std::cerr << "backdrop-session: the Wayland compositor tells no idle time (neither "
+                         "ext_idle_notifier_v1 nor org_kde_kwin_idle); no screen saver starts\n";
+        }
+        if (atLogin) {
+            RestoreAtLogin(settings_.ScreenSaveTimeOut, settings_.CursorBlinkRate);
+        } else {
+            PaintDesktop();
+        }
+    }
+
     void FollowChanges() {
+        if (!inForce_) {
+            if (SettingsChosen()) {
+                settings_ = ReadSessionSettings();
+                TakeEffect(/*atLogin=*/false);
+            }
+            return;
+        }
         const TSessionSettings now = ReadSessionSettings();
         const TSettingsChanges changes = ChangesBetween(settings_, now);
         settings_ = now;
         if (changes.Desktop) {
             PaintDesktop();
         }
+        if (changes.ScreenSaveTimeOut) {
+            idle_->SetDelay(now.ScreenSaveTimeOut);
+        }
     }
 
     std::shared_ptr<TWaylandConnection> wayland_;
     TSessionSignals& signals_;
     TSessionSettings settings_;
+    TChildProcesses children_;
+    TScreenSaverRunner saverRunner_;
+    std::optional<TWaylandIdle> idle_;
     TBurstCoalescer changes_;
     TDirectoryWatch watch_;
+    bool inForce_ = false;
 };
 
 }  // namespace
@@ -149,8 +209,7 @@ std::optional<int> RunWaylandSession(TSessionSignals& signals) {
                   << WaylandDisplayName() << "\n";
         return 1;
     }
-    std::unique_ptr<TLayerShellDesktop> desktop = TLayerShellDesktop::Make(wayland);
-    if (!desktop) {
+    if (!TLayerShellDesktop::Offered(*wayland)) {
         return std::nullopt;
     }
     const std::string display = std::filesystem::path(WaylandDisplayName()).filename();
@@ -159,6 +218,6 @@ std::optional<int> RunWaylandSession(TSessionSignals& signals) {
         std::cerr << "backdrop-session: already running on Wayland display " << display << "\n";
         return 0;
     }
-    TWaylandSession session(std::move(wayland), std::move(desktop), signals);
+    TWaylandSession session(std::move(wayland), signals);
     return session.Run();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "system/display/delivery_choice.h"
 
 namespace {
@@ -42,6 +44,40 @@ TEST(DesktopChoice, TheDesktopsComeFromTheEnvironment) {
     for (const TChoiceCase& choice : kChoices) {
         EXPECT_EQ(ChosenDesktops(choice.Environment), choice.Chosen) << choice.What;
     }
+}
+
+// The session's type and the compositor's socket name a Wayland session even for a program whose
+// toolkit runs through XWayland.
+TEST(DesktopChoice, AWaylandSessionIsOneWhateverTheToolkitRunsOn) {
+    struct Case {
+        const char* what;
+        const char* sessionType;
+        const char* waylandDisplay;
+        const char* platform;
+        bool wayland;
+    };
+    const Case cases[] = {
+        {"Qt through XWayland in a Wayland session", "wayland", nullptr, "xcb", true},
+        {"Qt through XWayland beside a compositor's socket", nullptr, "wayland-1", "xcb", true},
+        {"the session program, no toolkit", "wayland", nullptr, "", true},
+        {"Qt on Wayland itself", nullptr, nullptr, "wayland", true},
+        {"an X session", "x11", nullptr, "xcb", false},
+        {"an empty socket name is none", "tty", "", "xcb", false},
+    };
+    const auto set = [](const char* name, const char* value) {
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    };
+    for (const Case& c : cases) {
+        set("XDG_SESSION_TYPE", c.sessionType);
+        set("WAYLAND_DISPLAY", c.waylandDisplay);
+        EXPECT_EQ(DesktopEnvironmentOf({c.platform, {}}).Wayland, c.wayland) << c.what;
+    }
+    unsetenv("XDG_SESSION_TYPE");
+    unsetenv("WAYLAND_DISPLAY");
 }
 
 TEST(DesktopChoice, EveryChosenNameButTheRootIsADelivery) {

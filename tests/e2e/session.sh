@@ -55,7 +55,7 @@ e2e_require_tools() {
 # Nothing of the machine's own session reaches the programs: no display, session manager, bus,
 # scaling, style or configuration of the user's.
 e2e_isolate_environment() {
-    unset DISPLAY WAYLAND_DISPLAY SESSION_MANAGER QT_STYLE_OVERRIDE QT_SCREEN_SCALE_FACTORS \
+    unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE SESSION_MANAGER QT_STYLE_OVERRIDE QT_SCREEN_SCALE_FACTORS \
         XDG_CURRENT_DESKTOP BACKDROP_DESKTOP GSETTINGS_BACKEND \
         QT_FONT_DPI QT_QPA_PLATFORMTHEME XAUTHORITY
     export QT_QPA_PLATFORM=xcb

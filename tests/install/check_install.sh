@@ -27,6 +27,12 @@ fault() {
 }
 
 # The tools the checks use, with the Debian package that brings each.
+xdg_autostart=/usr/lib/x86_64-linux-gnu/openbox-xdg-autostart
+[[ -x $xdg_autostart ]] || xdg_autostart=$(command -v openbox-xdg-autostart)
+if [[ ! -x $xdg_autostart ]] || ! /usr/bin/python3 -c 'import xdg' 2>/dev/null; then
+    echo "FAULT: openbox-xdg-autostart is missing; install the Debian packages openbox and python3-xdg" >&2
+    exit 1
+fi
 for tool in desktop-file-validate:desktop-file-utils man:man-db lexgrog:man-db \
     identify:imagemagick ldd:libc-bin appstreamcli:appstream lintian:lintian dpkg-deb:dpkg \
     dpkg-shlibdeps:dpkg-dev; do
@@ -59,7 +65,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/install-check.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 
-if ! "$cmake_command" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+# Every install is made with a throw-away home, so that no autostart entry reaches the user's.
+mkdir -p "$work/nobody"
+if ! HOME="$work/nobody" "$cmake_command" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
     cat "$work/install.log" >&2
     echo "FAULT: cmake --install $build --prefix <temporary> failed (output above)" >&2
     exit 1
@@ -89,6 +97,7 @@ installed=$work/installed
     # The session program: its autostart entry in place of a menu entry and an icon.
     echo "$bindir/backdrop-session"
     echo "$sysconfdir/xdg/autostart/backdrop-session.desktop"
+    echo "$sysconfdir/sway/config.d/backdrop-session"
     echo "$mandir/man1/backdrop-session.1"
 } >"$work/expected-shared"
 for program in "${programs[@]}"; do
@@ -136,8 +145,8 @@ entry_value() {
     ' "$1"
 }
 
-# Desktop entries: valid without errors, warnings or hints; they start the installed program
-# and name the installed icon.
+# Desktop entries: valid without errors, warnings or hints; they start the installed program by
+# its whole path (the prefix is no system program folder) and name the installed icon.
 for program in "${programs[@]}"; do
     entry=$prefix/$datadir/applications/$program.desktop
     [[ -f $entry ]] || continue
@@ -146,8 +155,8 @@ for program in "${programs[@]}"; do
         sed 's/^/    /' "$work/validate" >&2
     fi
     exec_line=$(entry_value "$entry" Exec)
-    if [[ "${exec_line%% *}" != "$program" ]]; then
-        fault "$program.desktop: Exec=$exec_line does not start $program"
+    if [[ "$exec_line" != "$prefix/$bindir/$program" ]]; then
+        fault "$program.desktop: Exec=$exec_line does not start $prefix/$bindir/$program"
     fi
     if [[ "$exec_line" == *" "* ]]; then
         fault "$program.desktop: Exec=$exec_line passes arguments; the program takes none"
@@ -168,10 +177,16 @@ if [[ -f $autostart ]]; then
         fault "backdrop-session.desktop does not pass desktop-file-validate:"
         sed 's/^/    /' "$work/validate" >&2
     fi
-    [[ "$(entry_value "$autostart" Exec)" == backdrop-session ]] ||
+    [[ "$(entry_value "$autostart" Exec)" == "$prefix/$bindir/backdrop-session" ]] ||
         fault "backdrop-session.desktop: Exec=$(entry_value "$autostart" Exec)"
     [[ "$(entry_value "$autostart" NoDisplay)" == true ]] ||
         fault "backdrop-session.desktop is shown in menus"
+fi
+# sway's snippet starts the installed session program, and nothing else.
+snippet=$prefix/$sysconfdir/sway/config.d/backdrop-session
+if [[ -f $snippet ]]; then
+    [[ "$(grep -v '^[[:space:]]*\(#\|$\)' "$snippet")" == "exec backdrop-session" ]] ||
+        fault "sway/config.d/backdrop-session: $(grep -v '^#' "$snippet")"
 fi
 session=$prefix/$bindir/backdrop-session
 if [[ -x $session ]] && ! "$session" --version >/dev/null 2>&1; then
@@ -326,7 +341,8 @@ profile_names() {
 mkdir -p "$work/home"
 if [[ -x $prefix/$bindir/backdrop ]]; then
     start_without_display
-    want=$(printf '%s\n' "${default_files[@]}" "$saver_name" | LC_ALL=C sort)
+    # Beside them, the hidden mark that they are defaults no one chose yet.
+    want=$(printf '%s\n' .defaults-not-chosen "${default_files[@]}" "$saver_name" | LC_ALL=C sort)
     [[ "$(profile_names)" == "$want" ]] ||
         fault "a first start seeded $profile_dir with: $(profile_names | tr '\n' ' ')"
     for file in "${default_files[@]}"; do
@@ -372,6 +388,33 @@ if [[ -x $prefix/$bindir/backdrop ]]; then
     [[ -z "$(ls -A "$work/windows")" && ! -e $profile_dir ]] ||
         fault "a start with WINDIR set seeded: $(ls -A "$work/windows" "$profile_dir" 2>/dev/null | tr '\n' ' ')"
 fi
+
+# The README's install into a user's home: the autostart entry where the desktop's autostart
+# reader finds it, the menu entry starting its program with a login's PATH that lacks the
+# prefix's bin folder. It is removed again after the package below is made from the same build.
+user_home=$work/user
+mkdir -p "$user_home"
+if ! HOME="$user_home" XDG_CONFIG_HOME="" "$cmake_command" --install "$build" --prefix "$user_home/.local" \
+    >"$work/home-install.log" 2>&1; then
+    cat "$work/home-install.log" >&2
+    fault "cmake --install $build --prefix ~/.local failed (output above)"
+fi
+home_autostart=$user_home/.config/autostart/backdrop-session.desktop
+[[ -f $home_autostart ]] || fault "the home install put no autostart entry in ~/.config/autostart"
+[[ ! -e $user_home/.local/$sysconfdir/xdg ]] || fault "the home install made ~/.local/$sysconfdir/xdg"
+listed=$(HOME="$user_home" XDG_CONFIG_HOME="$user_home/.config" XDG_CONFIG_DIRS="$work/no-system-config" \
+    "$xdg_autostart" --list 2>&1)
+[[ $listed == *"[*] Backdrop Session"*"Executes: $user_home/.local/$bindir/backdrop-session"* ]] ||
+    fault "openbox-xdg-autostart does not list the home install's entry to be run: $listed"
+for program in "${programs[@]}"; do
+    entry=$user_home/.local/$datadir/applications/$program.desktop
+    exec_line=$(entry_value "$entry" Exec)
+    status=0
+    said=$(cd "$user_home" && env -i HOME="$user_home" PATH=/usr/bin:/bin $exec_line </dev/null 2>&1) ||
+        status=$?
+    [[ $status == 1 && $said == "$program: cannot open a display"* ]] ||
+        fault "the home install's $program.desktop (Exec=$exec_line) with PATH=/usr/bin:/bin: status $status, said: $said"
+done
 
 # The Debian package: built from the same build, its files those of the install (under /usr,
 # manual pages compressed, with Debian's copyright and changelog), its dependencies computed.
@@ -434,6 +477,29 @@ if [[ -n $deb ]]; then
         [[ $status == 1 && $said == "$program: cannot open a display"* ]] ||
             fault "$program from the package: status $status, said: $said"
     done
+    # The package's entries name the programs on the system's PATH.
+    for entry in usr/share/applications/backdrop.desktop usr/share/applications/patternpad.desktop \
+        etc/xdg/autostart/backdrop-session.desktop; do
+        program=$(basename "$entry" .desktop)
+        [[ "$(entry_value "$root/$entry" Exec)" == "$program" ]] ||
+            fault "the package's $entry: Exec=$(entry_value "$root/$entry" Exec)"
+    done
+
+    # The README's removal line after the package was made: nothing of the home install is left
+    # but the folders other programs share, and the package's files are all there.
+    if ! "$cmake_command" -P "$build/uninstall.cmake" >"$work/uninstall.log" 2>&1; then
+        cat "$work/uninstall.log" >&2
+        fault "cmake -P $build/uninstall.cmake failed (output above)"
+    fi
+    # The profile the menu starts above seeded is the user's and stays.
+    left=$(cd "$user_home" && find . ! -type d ! -path './.config/backdrop/*'
+        find .local/$datadir/backdrop .local/$libexecdir/backdrop 2>/dev/null)
+    [[ -z $left ]] || fault "left of the home install after its removal: $left"
+    [[ -f $user_home/.config/backdrop/win.ini ]] || fault "the removal took the user's profile"
+    while read -r file; do
+        [[ -e $root$file || -L $root$file || -d $root$file ]] || fault "the removal took the package's $file"
+    done < <(dpkg --root="$root" -L backdrop)
+
     if ! dpkg --root="$root" --force-not-root --purge backdrop >"$work/dpkg.log" 2>&1; then
         fault "dpkg could not remove the package:"
         sed 's/^/    /' "$work/dpkg.log" >&2

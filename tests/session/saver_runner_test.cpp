@@ -26,9 +26,11 @@ class RecordedProcesses : public TProcessControl {
         return refuseStarts ? -1 : nextId++;
     }
     void Signal(pid_t process, int signal) override { signals.emplace_back(process, signal); }
+    void EndLeftBehind(pid_t process) override { leftBehindEnded.push_back(process); }
 
     std::vector<std::string> started;
     std::vector<std::pair<pid_t, int>> signals;
+    std::vector<pid_t> leftBehindEnded;
     pid_t nextId = 100;
     bool refuseStarts = false;
 };
@@ -52,12 +54,13 @@ TEST_F(SaverRunnerTest, StartsNothingWithoutASaver) {
     EXPECT_FALSE(runner_.RunningSaver());
 }
 
-TEST_F(SaverRunnerTest, ASaverThatEndsItselfIsLeftAlone) {
+TEST_F(SaverRunnerTest, ASaverThatEndsItselfIsLeftAloneAndWhatItLeftRunningIsEnded) {
     runner_.Activate("A /s", At(0));
     runner_.Deactivate(At(5000));
     runner_.ChildEnded(100, At(5100));
     runner_.RunDue(At(60000));
     EXPECT_TRUE(processes_.signals.empty());
+    EXPECT_EQ(processes_.leftBehindEnded, std::vector<pid_t>{100});
     EXPECT_FALSE(runner_.Deadline());
 }
 

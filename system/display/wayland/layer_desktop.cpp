@@ -176,11 +176,15 @@ class TOutputSurface {
     std::vector<std::unique_ptr<TShmBuffer>> buffers_;
 };
 
+bool TLayerShellDesktop::Offered(const TWaylandConnection& wayland) {
+    return wayland.Find(zwlr_layer_shell_v1_interface) != nullptr &&
+           wayland.Find(wl_compositor_interface) != nullptr &&
+           wayland.Find(wl_shm_interface) != nullptr;
+}
+
 std::unique_ptr<TLayerShellDesktop> TLayerShellDesktop::Make(
     std::shared_ptr<TWaylandConnection> wayland) {
-    if (!wayland || wayland->Find(zwlr_layer_shell_v1_interface) == nullptr ||
-        wayland->Find(wl_compositor_interface) == nullptr ||
-        wayland->Find(wl_shm_interface) == nullptr) {
+    if (!wayland || !Offered(*wayland)) {
         return nullptr;
     }
     std::unique_ptr<TLayerShellDesktop> desktop(new TLayerShellDesktop(std::move(wayland)));

@@ -22,7 +22,9 @@ class TOutputSurface;
 // per output, so nothing else shows in between.
 class TLayerShellDesktop : public TDesktopDelivery, private TWaylandGlobalsWatcher {
   public:
-    // Null when the compositor offers no layer surfaces (or no compositor or shared memory).
+    // True when the compositor offers layer surfaces, a compositor and shared memory.
+    static bool Offered(const TWaylandConnection& wayland);
+    // Null when it does not.
     static std::unique_ptr<TLayerShellDesktop> Make(std::shared_ptr<TWaylandConnection> wayland);
     ~TLayerShellDesktop() override;
 

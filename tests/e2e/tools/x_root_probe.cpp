@@ -13,8 +13,10 @@
 //                                                 line read, "gone" (status 3) once ended
 //   x_root_probe wait-active WINDOW               returns once the window manager names WINDOW
 //                                                 (a number) the active window
-//   x_root_probe changes PROPERTY                 "ready" once it watches the root's PROPERTY,
-//                                                 then a line "changed" for each change of it
+//   x_root_probe changes PROPERTY [PROPERTY ...]  "ready" once it watches the root's PROPERTYs,
+//                                                 then a line "changed" for each change of one
+//                                                 (with two or more: "changed PROPERTY"), in
+//                                                 the order the server made them
 #include <xcb/res.h>
 #include <xcb/xcb.h>
 
@@ -176,16 +178,23 @@ void HoldPixmap(xcb_connection_t* c, const xcb_screen_t& screen) {
     }
 }
 
-// Waits for the next change of the property on the root; WatchRoot must have come first.
-void WaitForChange(xcb_connection_t* c, xcb_atom_t property) {
+// Waits for the next change of one of the properties on the root; WatchRoot must have come
+// first. Gives the index of the property changed.
+std::size_t WaitForChange(xcb_connection_t* c, const std::vector<xcb_atom_t>& properties) {
     for (;;) {
         const Reply<xcb_generic_event_t> event(xcb_wait_for_event(c));
         if (!event) {
             Fail("the display went away");
         }
-        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
-            reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->atom == property) {
-            return;
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+            continue;
+        }
+        const xcb_atom_t atom =
+            reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->atom;
+        for (std::size_t i = 0; i < properties.size(); ++i) {
+            if (properties[i] == atom) {
+                return i;
+            }
         }
     }
 }
@@ -214,13 +223,16 @@ void WaitActive(xcb_connection_t* c, xcb_window_t root, const char* window) {
         if (shown == wanted) {
             return;
         }
-        WaitForChange(c, active);
+        WaitForChange(c, {active});
     }
 }
 
 // "ready" is printed once the server has the watch, so a change made after it is seen.
-void Changes(xcb_connection_t* c, xcb_window_t root, const char* name) {
-    const xcb_atom_t property = Atom(c, name, true);
+void Changes(xcb_connection_t* c, xcb_window_t root, int argc, char** argv) {
+    std::vector<xcb_atom_t> properties;
+    for (int i = 2; i < argc; ++i) {
+        properties.push_back(Atom(c, argv[i], true));
+    }
     WatchRoot(c, root);
     const Reply<xcb_get_input_focus_reply_t> watched(
         xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
@@ -230,8 +242,12 @@ void Changes(xcb_connection_t* c, xcb_window_t root, const char* name) {
     std::printf("ready\n");
     std::fflush(stdout);
     for (;;) {
-        WaitForChange(c, property);
-        std::printf("changed\n");
+        const std::size_t changed = WaitForChange(c, properties);
+        if (properties.size() > 1) {
+            std::printf("changed %s\n", argv[2 + changed]);
+        } else {
+            std::printf("changed\n");
+        }
         std::fflush(stdout);
     }
 }
@@ -242,7 +258,7 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         Fail(
             "usage: x_root_probe pixels [--pixmap] X Y ... | properties | pixmaps | "
-            "leave-pixmap [--root-only] | hold-pixmap | wait-active WINDOW | changes PROPERTY");
+            "leave-pixmap [--root-only] | hold-pixmap | wait-active WINDOW | changes PROPERTY...");
     }
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
@@ -269,7 +285,7 @@ int main(int argc, char** argv) {
     } else if (command == "wait-active" && argc > 2) {
         WaitActive(c, root, argv[2]);
     } else if (command == "changes" && argc > 2) {
-        Changes(c, root, argv[2]);
+        Changes(c, root, argc, argv);
     } else {
         Fail("unknown command " + command);
     }
