@@ -112,7 +112,7 @@ void TGSettingsDelivery::ShowDesktop(const TDesktopScene& scene) {
         return;
     }
     TScenePictures pictures(scene);
-    const bool tile = pictures.PatternAlone();
+    const bool tile = pictures.OneTileShowsAll();
     const std::optional<TPictureFile> picture = tile ? pictures.Tile() : pictures.WholeScreen();
     if (!picture) {
         return;

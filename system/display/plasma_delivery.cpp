@@ -121,7 +121,7 @@ void TPlasmaDelivery::ShowDesktop(const TDesktopScene& scene) {
         return;
     }
     TScenePictures pictures(scene);
-    const bool tiled = pictures.PatternAlone();
+    const bool tiled = pictures.OneTileShowsAll();
     std::vector<TPlasmaPicture> given;
     if (tiled) {
         const std::optional<TPictureFile> tile = pictures.Tile();
