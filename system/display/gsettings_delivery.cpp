@@ -9,22 +9,16 @@
 #include "system/display/display_report.h"
 #include "system/display/png_picture_file.h"
 
-const TGSettingsDesktop kGnomeDesktop = {"gnome",
-                                         "GNOME",
-                                         "org.gnome.desktop.background",
-                                         "picture-uri",
-                                         true,
-                                         "org.gnome.desktop.session",
-                                         1,
-                                         "org.gnome.desktop.interface"};
-const TGSettingsDesktop kCinnamonDesktop = {"cinnamon",
-                                            "Cinnamon",
-                                            "org.cinnamon.desktop.background",
-                                            "picture-uri",
-                                            true,
-                                            "org.cinnamon.desktop.session",
-                                            1,
-                                            "org.cinnamon.desktop.interface"};
+const TGSettingsDesktop kGnomeDesktop = {"gnome", "GNOME", "org.gnome.desktop.background",
+                                         "picture-uri", true, "org.gnome.desktop.session", 1,
+                                         "org.gnome.desktop.interface",
+                                         // mutter scales a small tile up and smooths it
+                                         false};
+const TGSettingsDesktop kCinnamonDesktop = {
+    "cinnamon", "Cinnamon", "org.cinnamon.desktop.background", "picture-uri", true,
+    "org.cinnamon.desktop.session", 1, "org.cinnamon.desktop.interface",
+    // its window manager draws as mutter does
+    false};
 const TGSettingsDesktop kMateDesktop = {"mate",
                                         "MATE",
                                         "org.mate.background",
@@ -32,7 +26,8 @@ const TGSettingsDesktop kMateDesktop = {"mate",
                                         false,
                                         "org.mate.session",
                                         60,
-                                        "org.mate.interface"};
+                                        "org.mate.interface",
+                                        true};
 
 namespace {
 
@@ -112,7 +107,7 @@ void TGSettingsDelivery::ShowDesktop(const TDesktopScene& scene) {
         return;
     }
     TScenePictures pictures(scene);
-    const bool tile = pictures.OneTileShowsAll();
+    const bool tile = desktop_.TilesExactly && pictures.OneTileShowsAll();
     const std::optional<TPictureFile> picture = tile ? pictures.Tile() : pictures.WholeScreen();
     if (!picture) {
         return;

@@ -50,13 +50,19 @@ class GSettingsDesktops : public testing::TestWithParam<TFamilyCase> {
     }
 };
 
-TEST_P(GSettingsDesktops, APatternAloneIsGivenAsOneTileTiledOverTheColour) {
+// A desktop that draws a small tile 1:1 gets the tile; the others the whole layout to span.
+TEST_P(GSettingsDesktops, APatternAloneIsGivenAsATileOnlyWhereTheDesktopDrawsItExactly) {
     const TFamilyCase& family = GetParam();
     TGSettingsDelivery delivery(*family.Desktop);
     delivery.ShowDesktop(PatternScene());
 
-    ExpectPatternTile(PictureNamed());
-    EXPECT_EQ(Get(family.Background, "picture-options"), "'wallpaper'");
+    if (family.Desktop->TilesExactly) {
+        ExpectPatternTile(PictureNamed());
+        EXPECT_EQ(Get(family.Background, "picture-options"), "'wallpaper'");
+    } else {
+        ExpectPatternPicture(PictureNamed(), {0, 0, 1024, 768});
+        EXPECT_EQ(Get(family.Background, "picture-options"), "'spanned'");
+    }
     EXPECT_EQ(Get(family.Background, "primary-color"), "'#50a030'");
     EXPECT_EQ(Get(family.Background, "color-shading-type"), "'solid'");
     if (family.Desktop == &kGnomeDesktop) {
@@ -94,7 +100,8 @@ TEST_P(GSettingsDesktops, ACentredWallpaperOnTwoMonitorsIsCentredOnEach) {
 }
 
 // A tiled wallpaper is given as the least tile the desktop repeats in, where every monitor
-// begins on a whole tile: the tile shows what the whole layout would.
+// begins on a whole tile and the desktop draws a tile exactly: the tile shows what the whole
+// layout would.
 TEST_P(GSettingsDesktops, ATiledWallpaperIsGivenAsOneTileWhereTheMonitorsAllowIt) {
     const TFamilyCase& family = GetParam();
     struct Case {
@@ -136,7 +143,7 @@ TEST_P(GSettingsDesktops, ATiledWallpaperIsGivenAsOneTileWhereTheMonitorsAllowIt
         const std::optional<TRaster> picture = DecodePicture(PictureNamed());
         ASSERT_TRUE(picture);
         const TRaster whole = ComposeDesktop(scene);
-        if (c.tileWidth == 0) {
+        if (c.tileWidth == 0 || !family.Desktop->TilesExactly) {
             EXPECT_EQ(Get(family.Background, "picture-options"), "'spanned'");
             EXPECT_EQ(picture->Width, whole.Width);
             continue;

@@ -53,17 +53,22 @@ std::string Unquote(const std::string& text) {
     return text.substr(1, text.size() - 2);
 }
 
-TEST_F(PlasmaDesktop, APatternAloneIsTiledOnEveryDesktopOverTheColour) {
+// Plasma's tiled mode centres the tile grid: each desktop gets its own screen's picture, 1:1.
+TEST_F(PlasmaDesktop, APatternAloneIsEachScreensPictureDrawnUnscaled) {
     TPlasmaDelivery delivery;
-    delivery.ShowDesktop(PatternScene());
+    TDesktopScene scene = PatternScene();
+    scene.ScreenWidth = 1024 + 800;
+    scene.Monitors = {{0, 0, 1024, 768}, {1024, 0, 800, 600}};
+    delivery.ShowDesktop(scene);
     const std::string report = RunSentScript(
         R"([{"x":0,"y":0,"width":1024,"height":768},{"x":1024,"y":0,"width":800,"height":600}])");
     const std::string group = "Wallpaper/org.kde.image/General/";
     const std::size_t second = report.find("\"plugin\"", report.find("\"plugin\"") + 1);
     for (const std::size_t from : {std::size_t{0}, second}) {
         EXPECT_EQ(Field(report, "plugin", from), "\"org.kde.image\"");
-        ExpectPatternTile(PathOfUri(Unquote(Field(report, group + "Image", from))));
-        EXPECT_EQ(Field(report, group + "FillMode", from), "3");
+        ExpectPatternPicture(PathOfUri(Unquote(Field(report, group + "Image", from))),
+                             from == 0 ? scene.Monitors[0] : scene.Monitors[1]);
+        EXPECT_EQ(Field(report, group + "FillMode", from), "6");
         EXPECT_EQ(Field(report, group + "Color", from), "\"#50a030\"");
     }
 }
