@@ -111,7 +111,7 @@ void TGSettingsDelivery::ShowDesktop(const TDesktopScene& scene) {
         return;
     }
     TScenePictures pictures(scene);
-    const bool tile = desktop_.TilesExactly && pictures.PatternAlone();
+    const bool tile = desktop_.TilesExactly && pictures.OneTileShowsAll();
     const std::optional<TPictureFile> picture = tile ? pictures.Tile() : pictures.WholeScreen();
     if (!picture) {
         return;

@@ -116,7 +116,7 @@ class TSession {
         if (atLogin) {
             RestoreAtLogin(settings_.ScreenSaveTimeOut, settings_.CursorBlinkRate);
         } else {
-            PaintDesktop();
+            PaintDesktop(DesktopOf(settings_));
             ApplyScreenSaverTimeout(settings_.ScreenSaveTimeOut);
             ApplyCursorBlinkTime(settings_.CursorBlinkRate);
         }
