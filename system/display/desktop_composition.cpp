@@ -47,11 +47,6 @@ void FillBackground(const TPixelView& desktop, const TDesktopDescription& descri
     }
 }
 
-bool IsOpaque(const TRaster& picture) {
-    return std::all_of(picture.Pixels.begin(), picture.Pixels.end(),
-                       [](std::uint32_t pixel) { return pixel >> 24 == 0xFF; });
-}
-
 std::uint32_t Blend(std::uint32_t below, std::uint32_t above) {
     const std::uint32_t alpha = above >> 24;
     std::uint32_t result = 0;
@@ -102,6 +97,11 @@ bool Contains(const TMonitor& outer, const TMonitor& inner) {
 }
 
 }  // namespace
+
+bool IsOpaque(const TRaster& picture) {
+    return std::all_of(picture.Pixels.begin(), picture.Pixels.end(),
+                       [](std::uint32_t pixel) { return pixel >> 24 == 0xFF; });
+}
 
 std::vector<TMonitor> DistinctMonitors(const std::vector<TMonitor>& monitors) {
     std::vector<TMonitor> distinct;

@@ -35,5 +35,8 @@ void ComposeDesktopInto(const TDesktopScene& scene, int originX, int originY,
 // it), so that no copy is centred across a union.
 std::vector<TMonitor> DistinctMonitors(const std::vector<TMonitor>& monitors);
 
+// Whether every pixel of a decoded picture is opaque.
+bool IsOpaque(const TRaster& picture);
+
 // A colour of the graphics layer (0x00BBGGRR) as a raster pixel (0x00RRGGBB).
 std::uint32_t RasterPixelOf(TColor rgb);
