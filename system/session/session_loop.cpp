@@ -15,6 +15,7 @@
 
 #include "profile/profile_directory.h"
 #include "profile/profile_names.h"
+#include "system/display/delivery_round.h"
 #include "system/display/display.h"
 #include "system/display/x_connection.h"
 #include "system/screen_saver_command.h"
@@ -104,6 +105,7 @@ class TSession {
     // At login the desktops that keep their own settings have them already; a first choice made
     // during the session reaches every desktop.
     void TakeEffect(bool atLogin) {
+        const TDeliveryRound deliveries;
         inForce_ = true;
         xsettings_.emplace(x_, screen_, screenNumber_, settings_.CursorBlinkRate);
         saverEvents_.ShowOwnSaver(SaverCommandLine(settings_.ScreenSaver).has_value());
@@ -196,6 +198,7 @@ class TSession {
     }
 
     void FollowChanges() {
+        const TDeliveryRound deliveries;
         if (!inForce_) {
             if (SettingsChosen()) {
                 settings_ = ReadSessionSettings();
