@@ -14,6 +14,9 @@ struct TGSettingsDesktop {
     const char* SessionSchema;  // holds "idle-delay"
     int IdleSecondsPerUnit;     // 1: the delay is in seconds; 60: in minutes
     const char* InterfaceSchema;
+    // Draws a small tile repeated 1:1 from each monitor's corner ("wallpaper"); otherwise it is
+    // given the whole layout to span, which every desktop draws exactly.
+    bool TilesExactly;
 };
 
 extern const TGSettingsDesktop kGnomeDesktop;  // GNOME Shell, Budgie, Unity

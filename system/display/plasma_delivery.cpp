@@ -10,8 +10,8 @@
 
 namespace {
 
-// The image wallpaper's fill modes: tiled from the corner, or centred without scaling.
-constexpr int kFillTiled = 3;
+// The image wallpaper's fill mode that draws a picture 1:1, centred. (Its tiled mode centres the
+// tile grid on the screen, not at the corner, so even a pattern goes as each screen's picture.)
 constexpr int kFillCentred = 6;
 
 constexpr const char* kShell = "org.kde.plasmashell";
@@ -80,7 +80,7 @@ std::string ScriptString(const std::string& text) {
     return literal + "\"";
 }
 
-std::string PlasmaWallpaperScript(const std::vector<TPlasmaPicture>& pictures, bool tiled,
+std::string PlasmaWallpaperScript(const std::vector<TPlasmaPicture>& pictures,
                                   const std::string& colour) {
     std::string script = "var pictures = [";
     for (const TPlasmaPicture& picture : pictures) {
@@ -90,7 +90,7 @@ std::string PlasmaWallpaperScript(const std::vector<TPlasmaPicture>& pictures, b
                   ", uri: " + ScriptString(picture.Uri) + "},";
     }
     script += "];\n";
-    script += "var fillMode = " + std::to_string(tiled ? kFillTiled : kFillCentred) + ";\n";
+    script += "var fillMode = " + std::to_string(kFillCentred) + ";\n";
     script += "var colour = " + ScriptString(colour) + ";\n";
     script +=
         "var all = desktops();\n"
@@ -121,15 +121,8 @@ void TPlasmaDelivery::ShowDesktop(const TDesktopScene& scene) {
         return;
     }
     TScenePictures pictures(scene);
-    const bool tiled = pictures.PatternAlone();
     std::vector<TPlasmaPicture> given;
-    if (tiled) {
-        const std::optional<TPictureFile> tile = pictures.Tile();
-        if (!tile) {
-            return;
-        }
-        given.push_back({0, 0, 0, 0, tile->Uri});
-    } else if (scene.Monitors.empty()) {
+    if (scene.Monitors.empty()) {
         const std::optional<TPictureFile> whole = pictures.WholeScreen();
         if (!whole) {
             return;
@@ -147,7 +140,7 @@ void TPlasmaDelivery::ShowDesktop(const TDesktopScene& scene) {
         }
     }
     const std::string colour = HexColor(RasterPixelOf(scene.Description.Background));
-    if (RunScript(bus, PlasmaWallpaperScript(given, tiled, colour))) {
+    if (RunScript(bus, PlasmaWallpaperScript(given, colour))) {
         pictures.HandedOver();
     }
 }

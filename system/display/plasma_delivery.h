@@ -23,7 +23,7 @@ struct TPlasmaPicture {
     int X = 0, Y = 0, Width = 0, Height = 0;
     std::string Uri;
 };
-std::string PlasmaWallpaperScript(const std::vector<TPlasmaPicture>& pictures, bool tiled,
+std::string PlasmaWallpaperScript(const std::vector<TPlasmaPicture>& pictures,
                                   const std::string& colour);
 
 // A text as a script's string literal: nothing in it can end the literal.

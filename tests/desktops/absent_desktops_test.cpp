@@ -90,7 +90,8 @@ TEST(AbsentDesktops, ADesktopWhoseSchemasAreNotInstalledIsPassedOverWithALineEac
                                       true,
                                       "org.example.absent.session",
                                       1,
-                                      "org.example.absent.interface"};
+                                      "org.example.absent.interface",
+                                      true};
     TGSettingsDelivery delivery(absent);
     const std::set<std::string> before = PictureFiles();
     const std::string lines = DeliverEverything(delivery);

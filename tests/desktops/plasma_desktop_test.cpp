@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "system/display/delivery_round.h"
 #include "system/display/plasma_delivery.h"
 #include "tests/desktops/private_session.h"
 #include "tests/desktops/scenes.h"
@@ -53,17 +54,22 @@ std::string Unquote(const std::string& text) {
     return text.substr(1, text.size() - 2);
 }
 
-TEST_F(PlasmaDesktop, APatternAloneIsTiledOnEveryDesktopOverTheColour) {
+// Plasma's tiled mode centres the tile grid: each desktop gets its own screen's picture, 1:1.
+TEST_F(PlasmaDesktop, APatternAloneIsEachScreensPictureDrawnUnscaled) {
     TPlasmaDelivery delivery;
-    delivery.ShowDesktop(PatternScene());
+    TDesktopScene scene = PatternScene();
+    scene.ScreenWidth = 1024 + 800;
+    scene.Monitors = {{0, 0, 1024, 768}, {1024, 0, 800, 600}};
+    delivery.ShowDesktop(scene);
     const std::string report = RunSentScript(
         R"([{"x":0,"y":0,"width":1024,"height":768},{"x":1024,"y":0,"width":800,"height":600}])");
     const std::string group = "Wallpaper/org.kde.image/General/";
     const std::size_t second = report.find("\"plugin\"", report.find("\"plugin\"") + 1);
     for (const std::size_t from : {std::size_t{0}, second}) {
         EXPECT_EQ(Field(report, "plugin", from), "\"org.kde.image\"");
-        ExpectPatternTile(PathOfUri(Unquote(Field(report, group + "Image", from))));
-        EXPECT_EQ(Field(report, group + "FillMode", from), "3");
+        ExpectPatternPicture(PathOfUri(Unquote(Field(report, group + "Image", from))),
+                             from == 0 ? scene.Monitors[0] : scene.Monitors[1]);
+        EXPECT_EQ(Field(report, group + "FillMode", from), "6");
         EXPECT_EQ(Field(report, group + "Color", from), "\"#50a030\"");
     }
 }
@@ -104,7 +110,7 @@ TEST_F(PlasmaDesktop, AShellThatRefusesCostsOneLine) {
     EXPECT_NE(lines.find("scripting is locked"), std::string::npos) << lines;
 }
 
-// Last of the suite: the mock is busy for a moment after the delivery has given up on it.
+// The mock is busy for a moment after the delivery has given up on it.
 TEST_F(PlasmaDesktop, AShellThatDoesNotAnswerCostsOneLineAfterTheBoundedWait) {
     MockControl(
         kShell, kShellPath, "AddMethod",
@@ -115,6 +121,30 @@ TEST_F(PlasmaDesktop, AShellThatDoesNotAnswerCostsOneLineAfterTheBoundedWait) {
     const std::string lines = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
     EXPECT_NE(lines.find("Plasma shell"), std::string::npos) << lines;
+}
+
+// One change's calls share one bound: a shell that answers each just inside the per-call limit
+// costs that bound once, with one line, not the limit again for every call. Last of the suite:
+// the mock is still busy for a moment after the round has given up on it.
+TEST_F(PlasmaDesktop, AShellAnsweringEachCallJustInsideItsLimitCostsOneBoundForTheWholeChange) {
+    MockControl(
+        kShell, kShellPath, "AddMethod",
+        g_variant_new("(sssss)", "", "evaluateScript", "s", "", "import time; time.sleep(1.5)"));
+    TPlasmaDelivery delivery;
+    testing::internal::CaptureStderr();
+    {
+        const TDeliveryRound change;
+        delivery.ShowDesktop(PatternScene());
+        delivery.SetScreenSaverTimeout(300);
+        delivery.SetCursorBlinkTime(530);
+    }
+    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_NE(lines.find("did not take the settings within 2 s"), std::string::npos) << lines;
+    std::vector<TMockCall> calls = MockCalls(kShell, kShellPath);
+    EXPECT_LE(std::count_if(calls.begin(), calls.end(),
+                            [](const TMockCall& call) { return call.Method == "evaluateScript"; }),
+              2);
+    FreeCalls(calls);
 }
 
 TEST(PlasmaScript, TextsCannotEndTheirLiteral) {

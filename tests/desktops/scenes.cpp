@@ -60,17 +60,26 @@ void ExpectCentredIn(const TRaster& picture, int left, int top, int width, int h
 }  // namespace
 
 void ExpectPatternTile(const std::string& path) {
-    const std::optional<TRaster> tile = DecodePicture(path);
-    ASSERT_TRUE(tile) << path << " is no picture";
-    ASSERT_EQ(tile->Width, 8);
-    ASSERT_EQ(tile->Height, 8);
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            const bool set = (kWeaveRows[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
-            EXPECT_EQ(PixelAt(*tile, x, y), set ? 0x000000u : kDesktopPixel)
-                << "pixel " << x << "," << y;
+    ExpectPatternPicture(path, {0, 0, 8, 8});
+}
+
+void ExpectPatternPicture(const std::string& path, const TMonitor& area) {
+    const std::optional<TRaster> picture = DecodePicture(path);
+    ASSERT_TRUE(picture) << path << " is no picture";
+    ASSERT_EQ(picture->Width, area.Width);
+    ASSERT_EQ(picture->Height, area.Height);
+    int wrong = 0;
+    for (int y = 0; y < area.Height; ++y) {
+        for (int x = 0; x < area.Width; ++x) {
+            const int row = (area.Y + y) % 8;
+            const bool set =
+                (kWeaveRows[static_cast<std::size_t>(row)] >> (7 - (area.X + x) % 8)) & 1;
+            if (PixelAt(*picture, x, y) != (set ? 0x000000u : kDesktopPixel) && ++wrong < 5) {
+                ADD_FAILURE() << "pixel " << x << "," << y << " of " << path;
+            }
         }
     }
+    EXPECT_EQ(wrong, 0);
 }
 
 void ExpectCentredOnEachMonitor(const std::string& path) {

@@ -32,6 +32,9 @@ struct TCentredScene {
 // Checks that a picture file is one 8 x 8 tile of the pattern: set cells black, clear cells in
 // the desktop colour, at every pixel of the tile's border and inside.
 void ExpectPatternTile(const std::string& path);
+// The same for a picture of the area of the layout (the pattern runs on from the layout's
+// origin): every pixel checked.
+void ExpectPatternPicture(const std::string& path, const TMonitor& area);
 // Checks that a picture file is the whole 300 x 100 layout with the wallpaper centred on each
 // monitor: its corners and the pixels just outside it in the desktop colour.
 void ExpectCentredOnEachMonitor(const std::string& path);

@@ -45,10 +45,10 @@ e2e_note "the editor's OK with a pattern"
 e2e_fresh_windows_dir windows
 e2e_patternpad_ok_with_weave
 e2e_expect_eq "win.ini [Desktop] Pattern" "$(e2e_ini win.ini Desktop Pattern)" "$E2E_WEAVE"
+# GNOME scales a small tile: it gets the whole screen's picture, spanned 1:1.
 tile=$(named_picture) || exit 1
-e2e_expect_eq "the picture's size" "$(identify -format '%wx%h' "$tile")" "8x8"
-e2e_expect_eq "picture-options" "$(background picture-options)" "'wallpaper'"
-# Tiled from the origin, the tile is the root's corner pixel for pixel.
+e2e_expect_eq "the picture's size" "$(identify -format '%wx%h' "$tile")" "1024x768"
+e2e_expect_eq "picture-options" "$(background picture-options)" "'spanned'"
 e2e_expect_eq "pixels unlike the X root's" "$(differing_pixels "$tile")" "0"
 e2e_expect_eq "set cell (0, 0)" "$(convert "$tile" -format '%[hex:p{0,0}]' info:)" "000000"
 
@@ -63,7 +63,7 @@ whole=$(named_picture) || exit 1
 e2e_expect_eq "the picture's size" "$(identify -format '%wx%h' "$whole")" "1024x768"
 e2e_expect_eq "picture-options" "$(background picture-options)" "'spanned'"
 e2e_expect_eq "pixels unlike the X root's" "$(differing_pixels "$whole")" "0"
-[[ ! -e "$tile" ]] || e2e_fail "the tile no desktop names any more is still there"
+[[ ! -e "$tile" ]] || e2e_fail "the first picture, no longer named, is still there"
 
 e2e_note "a hundred OKs of the editor, each with a new pattern added"
 e2e_start "$BACKDROP"
