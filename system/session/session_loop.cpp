@@ -63,7 +63,7 @@ class TSession {
           saverEvents_(x, screen),
           saverRunner_(children_, kSaverGrace, kSaverKillAfter),
           changes_(kBurstQuiet, kBurstLongest),
-          watch_(FollowedDirectories()) {
+          watch_(FollowedDirectories) {
         // Settings nobody chose (none yet, or a first start's defaults) change nothing on the
         // screen; the session waits for the first choice.
         if (SettingsChosen()) {
