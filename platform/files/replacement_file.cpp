@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,12 +10,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <string>
 
 #include "platform/files/write_faults.h"
 
 namespace {
 
 constexpr std::string_view kTemporaryInfix = ".new-";
+constexpr std::string_view kSeedInfix = ".seed-";
 constexpr std::size_t kCopyBuffer = 64 * 1024;
 
 // Consumes a run of one or more digits at the front of `text`.
@@ -78,7 +81,70 @@ std::uint64_t NextHole(int fd, std::uint64_t from, std::uint64_t to) {
     return hole < 0 ? to : std::min(std::max(static_cast<std::uint64_t>(hole), from + 1), to);
 }
 
+// Consumes a run of digits at the front of `text`: the process id they make, or 0 when there are
+// none or too many for one.
+pid_t TakeProcessId(std::string_view& text) {
+    std::string_view digits = text;
+    if (!SkipDigits(text)) {
+        return 0;
+    }
+    digits.remove_suffix(text.size());
+    return digits.size() > 9 ? 0 : static_cast<pid_t>(std::stol(std::string(digits)));
+}
+
+// The writer's process id in the name of a temporary file of our naming, or 0.
+pid_t WriterOfTemporaryFile(std::string_view name) {
+    if (!name.starts_with('.')) {
+        return 0;
+    }
+    if (const std::size_t at = name.rfind(kTemporaryInfix);
+        at != std::string_view::npos && at > 1) {
+        std::string_view rest = name.substr(at + kTemporaryInfix.size());
+        const pid_t writer = TakeProcessId(rest);
+        if (writer > 0 && rest.starts_with('-')) {
+            rest.remove_prefix(1);
+            if (SkipDigits(rest) && rest.empty()) {
+                return writer;
+            }
+        }
+    }
+    if (const std::size_t at = name.rfind(kSeedInfix); at != std::string_view::npos && at > 1) {
+        std::string_view rest = name.substr(at + kSeedInfix.size());
+        const pid_t writer = TakeProcessId(rest);
+        if (writer > 0 && rest.empty()) {
+            return writer;
+        }
+    }
+    return 0;
+}
+
+bool ProcessEnded(pid_t process) {
+    return ::kill(process, 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
+
+void RemoveTemporaryFilesOfEndedWriters(int directoryFd) {
+    const int listingFd = ::openat(directoryFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listingFd < 0) {
+        return;
+    }
+    DIR* listing = ::fdopendir(listingFd);
+    if (listing == nullptr) {
+        ::close(listingFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const pid_t writer = WriterOfTemporaryFile(entry->d_name);
+        struct stat status {};
+        if (writer > 0 && writer != ::getpid() && ProcessEnded(writer) &&
+            ::fstatat(directoryFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode)) {
+            ::unlinkat(directoryFd, entry->d_name, 0);
+        }
+    }
+    ::closedir(listing);
+}
 
 bool IsTemporaryFileOf(std::string_view name, std::string_view fileName) {
     if (!name.starts_with('.')) {
