@@ -3,11 +3,16 @@
 #include <fcntl.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "bench/support/by_turns.h"
 #include "platform/files/whole_file.h"
 #include "platform/strings/string_list.h"
 #include "profile/profile.h"
@@ -107,9 +112,70 @@ void BM_WriteProfileText(benchmark::State& state) {
     state.SetComplexityN(keys);
 }
 
-BENCHMARK(BM_ReadSectionLines)->Arg(100)->Arg(1000)->Arg(10000)->Complexity();
-BENCHMARK(BM_ReadFileAndFillList)->Arg(100)->Arg(1000)->Arg(10000)->Complexity();
-BENCHMARK(BM_ReadProfileText)->Arg(100)->Arg(1000)->Arg(10000)->Complexity();
+// The catalogue's reads against the floor above, by turns in each round: the section's lines,
+// its names, and both from one reading. Counters: each one's median time and its median ratio
+// to the floor of the same round.
+void BM_ReadsAgainstTheFloor(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    const CatalogueDirectory directory(keys);
+    const auto ini = OpenProfile(kControlIni);
+    const auto floor = [] {
+        std::string bytes;
+        ReadWholeFile(AT_FDCWD, ProfilePath(kControlIni).c_str(), bytes);
+        const std::string_view text = bytes;
+        TStringList lines;
+        for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+            end = text.find('\n', start);
+            if (end == std::string_view::npos) {
+                end = text.size();
+            }
+            lines.Add(std::string(text.substr(start, end - start)));
+        }
+        benchmark::DoNotOptimize(lines.Count());
+    };
+    const auto lines = [&] {
+        TStringList list;
+        ReadSectionLines(*ini, kPatternsSection, list);
+        benchmark::DoNotOptimize(list.Count());
+    };
+    const auto names = [&] {
+        TStringList list;
+        ReadSectionNames(*ini, kPatternsSection, list);
+        benchmark::DoNotOptimize(list.Count());
+    };
+    const auto both = [&] {
+        TStringList list;
+        TStringList lineList;
+        ReadSectionNamesAndLines(*ini, kPatternsSection, list, lineList);
+        benchmark::DoNotOptimize(list.Count());
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> reads = {
+        {"floor", floor}, {"lines", lines}, {"names", names}, {"names_and_lines", both}};
+    std::vector<std::vector<double>> times(reads.size());
+    std::size_t first = 0;
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < reads.size(); ++k) {
+            const std::size_t which = (first + k) % reads.size();
+            const auto start = std::chrono::steady_clock::now();
+            reads[which].second();
+            times[which].push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        first = (first + 1) % reads.size();
+    }
+    for (std::size_t k = 0; k < reads.size(); ++k) {
+        state.counters[std::string(reads[k].first) + "_ms"] = Median(times[k]) * 1e3;
+        if (k > 0) {
+            state.counters[std::string(reads[k].first) + "_floor"] =
+                MedianRatio(times[k], times[0]);
+        }
+    }
+}
+BENCHMARK(BM_ReadsAgainstTheFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ReadSectionLines)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity();
+BENCHMARK(BM_ReadFileAndFillList)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity();
+BENCHMARK(BM_ReadProfileText)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity();
 BENCHMARK(BM_WriteProfileText)->Arg(100)->Arg(1000)->Arg(10000)->Complexity();
 
 }  // namespace

@@ -3,9 +3,10 @@
 
 #include "desktop/form1.h"
 #include "desktop/parameter_values.h"
+#include "profile/profile_names.h"
+#include "system/display/delivery_round.h"
 #include "system/settings_choice.h"
 #include "system/system_parameters.h"
-#include "profile/profile_names.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ std::string WallpaperValue(const std::string& text) {
 // The screen-saver choice is stored last, as the box shows it, so that the session starts that
 // saver from its next idle period on.
 void TForm1::Button2Click() {
+    // Every desktop is given the changes below within one bound, however many calls they take.
+    const TDeliveryRound deliveries;
     const std::string pattern = ComboBox1->Text();
     if (pattern == kNoneMarker) {
         WriteProfileText(*WinIni, kDesktopSection, kPatternKey, kNoneMarker);

@@ -9,6 +9,7 @@
 #include "platform/graphics/graphics.h"
 #include "profile/profile_names.h"
 #include "system/display/delivery_choice.h"
+#include "system/display/delivery_round.h"
 #include "system/display/desktop_composition.h"
 #include "system/display/display_report.h"
 #include "system/display/picture_decoder.h"
@@ -112,9 +113,11 @@ void ShowDescription(const TDesktopDescription& description, TShowing showing) {
 }
 
 // Nothing that goes wrong here may stop the window, handler or OK that asked.
+// Each is a round of deliveries of its own, unless the caller opened one around them all.
 template <typename Work>
 void Guarded(Work work) {
     try {
+        const TDeliveryRound round;
         work();
     } catch (const std::exception& error) {
         ReportDisplayProblem(std::string("the desktop settings could not be shown: ") +

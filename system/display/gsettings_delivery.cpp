@@ -7,6 +7,7 @@
 #include "system/display/desktop_composition.h"
 #include "system/display/desktop_units.h"
 #include "system/display/display_report.h"
+#include "system/display/gsettings_writer.h"
 #include "system/display/png_picture_file.h"
 
 const TGSettingsDesktop kGnomeDesktop = {"gnome", "GNOME", "org.gnome.desktop.background",
@@ -31,7 +32,8 @@ const TGSettingsDesktop kMateDesktop = {"mate",
 
 namespace {
 
-// One schema's settings, changed together and applied at once when the object goes.
+// One schema's settings, changed together and given to the settings store at once when the
+// object goes, within the round of deliveries' bound.
 class TSchemaChange {
   public:
     TSchemaChange(const std::string& desktop, const char* schemaId) : desktop_(desktop) {
@@ -40,18 +42,10 @@ class TSchemaChange {
         if (!schema_) {
             ReportDisplayProblem(std::string("the ") + desktop + " settings " + schemaId +
                                  " are not installed; they are passed over");
-            return;
         }
-        settings_ = g_settings_new_full(schema_, nullptr, nullptr);
-        g_settings_delay(settings_);
     }
     ~TSchemaChange() {
-        if (settings_) {
-            g_settings_apply(settings_);
-            // Waits until the settings store has the values, before the program may end.
-            g_settings_sync();
-            g_object_unref(settings_);
-        }
+        Apply();
         if (schema_) {
             g_settings_schema_unref(schema_);
         }
@@ -59,19 +53,29 @@ class TSchemaChange {
     TSchemaChange(const TSchemaChange&) = delete;
     TSchemaChange& operator=(const TSchemaChange&) = delete;
 
-    bool Installed() const { return settings_ != nullptr; }
+    bool Installed() const { return schema_ != nullptr; }
+
+    // Gives the values set so far to the store now; true once the store has them.
+    bool Apply() {
+        if (!schema_ || values_.empty()) {
+            return schema_ != nullptr;
+        }
+        std::vector<std::pair<std::string, GVariant*>> values = std::move(values_);
+        values_.clear();
+        return WriteSettingsWithin(desktop_, schema_, std::move(values));
+    }
 
     // Keys an older release of the schema lacks are passed over; GSettings would abort on them.
     void Set(const char* key, GVariant* value) {
         g_variant_ref_sink(value);
-        if (settings_ && g_settings_schema_has_key(schema_, key)) {
+        if (schema_ && g_settings_schema_has_key(schema_, key)) {
             GSettingsSchemaKey* schemaKey = g_settings_schema_get_key(schema_, key);
             const bool fits =
                 g_variant_is_of_type(value, g_settings_schema_key_get_value_type(schemaKey)) &&
                 g_settings_schema_key_range_check(schemaKey, value);
             g_settings_schema_key_unref(schemaKey);
             if (fits) {
-                g_settings_set_value(settings_, key, value);
+                values_.emplace_back(key, g_variant_ref(value));
             } else {
                 ReportDisplayProblem("the " + desktop_ + " setting " + key +
                                      " does not take the value given");
@@ -82,7 +86,7 @@ class TSchemaChange {
 
     // A number in whatever integer type the key holds: schemas differ on signedness.
     void SetNumber(const char* key, int number) {
-        if (!settings_ || !g_settings_schema_has_key(schema_, key)) {
+        if (!schema_ || !g_settings_schema_has_key(schema_, key)) {
             return;
         }
         GSettingsSchemaKey* schemaKey = g_settings_schema_get_key(schema_, key);
@@ -96,7 +100,7 @@ class TSchemaChange {
   private:
     std::string desktop_;
     GSettingsSchema* schema_ = nullptr;
-    GSettings* settings_ = nullptr;
+    std::vector<std::pair<std::string, GVariant*>> values_;
 };
 
 }  // namespace
@@ -107,7 +111,7 @@ void TGSettingsDelivery::ShowDesktop(const TDesktopScene& scene) {
         return;
     }
     TScenePictures pictures(scene);
-    const bool tile = desktop_.TilesExactly && pictures.PatternAlone();
+    const bool tile = desktop_.TilesExactly && pictures.OneTileShowsAll();
     const std::optional<TPictureFile> picture = tile ? pictures.Tile() : pictures.WholeScreen();
     if (!picture) {
         return;
@@ -122,7 +126,12 @@ void TGSettingsDelivery::ShowDesktop(const TDesktopScene& scene) {
         g_variant_new_string(HexColor(RasterPixelOf(scene.Description.Background)).c_str()));
     background.Set("color-shading-type", g_variant_new_string("solid"));
     background.Set("draw-background", g_variant_new_boolean(TRUE));
-    pictures.HandedOver();
+    // The desktop names the new picture before the old ones go, so that a crash in between
+    // never leaves it naming a file that is gone; one that may not have taken the name keeps
+    // them all.
+    if (background.Apply()) {
+        pictures.HandedOver();
+    }
 }
 
 void TGSettingsDelivery::SetScreenSaverTimeout(int seconds) {

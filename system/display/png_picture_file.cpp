@@ -12,16 +12,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
-#include "platform/files/replacement_file.h"
 #include "platform/files/file_descriptor.h"
+#include "platform/files/replacement_file.h"
 #include "system/display/desktop_composition.h"
 #include "system/display/display_report.h"
 
 namespace {
 
 constexpr int kTileSize = 8;
+constexpr int kLargestTile = 1024;
 constexpr const char* kPrefix = "desktop-";
 constexpr const char* kSuffix = ".png";
 
@@ -170,11 +172,33 @@ TScenePictures::~TScenePictures() {
     }
 }
 
-bool TScenePictures::PatternAlone() const {
-    return scene_.Wallpaper == nullptr &&
-           std::all_of(scene_.Monitors.begin(), scene_.Monitors.end(), [](const TMonitor& monitor) {
-               return monitor.X % kTileSize == 0 && monitor.Y % kTileSize == 0;
-           });
+std::optional<TScenePictures::TTileSize> TScenePictures::TileSize() const {
+    const TRaster* wallpaper = scene_.Wallpaper;
+    if (wallpaper == nullptr || wallpaper->Width <= 0 || wallpaper->Height <= 0) {
+        return TTileSize{kTileSize, kTileSize};
+    }
+    if (!scene_.Description.Tiled) {
+        return std::nullopt;
+    }
+    TTileSize size{wallpaper->Width, wallpaper->Height};
+    if (scene_.Description.Pattern && !IsOpaque(*wallpaper)) {
+        size = {std::lcm(size.Width, kTileSize), std::lcm(size.Height, kTileSize)};
+    }
+    // No gain from a tile as large as the screen.
+    if (size.Width > kLargestTile || size.Height > kLargestTile ||
+        size.Width >= scene_.ScreenWidth || size.Height >= scene_.ScreenHeight) {
+        return std::nullopt;
+    }
+    return size;
+}
+
+bool TScenePictures::OneTileShowsAll() const {
+    const std::optional<TTileSize> size = TileSize();
+    return size && std::all_of(scene_.Monitors.begin(), scene_.Monitors.end(),
+                               [&](const TMonitor& monitor) {
+                                   return monitor.X % size->Width == 0 &&
+                                          monitor.Y % size->Height == 0;
+                               });
 }
 
 const TRaster& TScenePictures::Composed() {
@@ -185,10 +209,13 @@ const TRaster& TScenePictures::Composed() {
 }
 
 std::optional<TPictureFile> TScenePictures::Tile() {
+    const TTileSize size = TileSize().value_or(TTileSize{kTileSize, kTileSize});
     TDesktopScene tile;
     tile.Description = scene_.Description;
-    tile.ScreenWidth = kTileSize;
-    tile.ScreenHeight = kTileSize;
+    tile.Wallpaper = scene_.Wallpaper;
+    tile.ScreenWidth = size.Width;
+    tile.ScreenHeight = size.Height;
+    tile.Monitors = {{0, 0, size.Width, size.Height}};
     return Keep(ComposeDesktop(tile), "tile");
 }
 
@@ -226,6 +253,8 @@ std::optional<TPictureFile> TScenePictures::Keep(const TRaster& picture, const s
         ReportDisplayProblem("cannot open the folder for the desktop pictures " + directory);
         return std::nullopt;
     }
+    // A write killed or cut short by a power loss left its temporary file: it goes now.
+    RemoveTemporaryFilesOfEndedWriters(folder.Get());
     const std::string digest = DigestText(digest_);
     const std::string name = kPrefix + digest + "-" + role + kSuffix;
     struct stat status {};
@@ -236,8 +265,7 @@ std::optional<TPictureFile> TScenePictures::Keep(const TRaster& picture, const s
         ReplacementFile file(folder.Get(), name, 0644, false);
         CommitOptions options;
         options.flushToDisk = true;
-        if (bytes.empty() || !file.Append(bytes) ||
-            file.Commit(options) != CommitOutcome::kDone) {
+        if (bytes.empty() || !file.Append(bytes) || file.Commit(options) != CommitOutcome::kDone) {
             ReportDisplayProblem("cannot write the desktop picture " + directory + "/" + name);
             return std::nullopt;
         }

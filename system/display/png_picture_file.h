@@ -26,9 +26,11 @@ class TScenePictures {
     TScenePictures(const TScenePictures&) = delete;
     TScenePictures& operator=(const TScenePictures&) = delete;
 
-    // The colour and pattern alone, no wallpaper, on monitors that each begin on a whole tile:
-    // one 8 x 8 tile, which the desktops tile from each monitor's corner, shows the whole screen.
-    bool PatternAlone() const;
+    // One tile, which the desktops tile from each monitor's corner, shows the whole screen: the
+    // colour and pattern alone (8 x 8), or a tiled wallpaper (its size, or with the pattern
+    // showing through it the least size both repeat in), on monitors that each begin on a whole
+    // tile. A tile is a far smaller file to write than the whole screen.
+    bool OneTileShowsAll() const;
     // That tile, to be tiled from each monitor's corner.
     std::optional<TPictureFile> Tile();
     // The whole layout, ScreenWidth x ScreenHeight, to be shown unscaled across all monitors.
@@ -42,6 +44,11 @@ class TScenePictures {
     void HandedOver() { handedOver_ = true; }
 
   private:
+    struct TTileSize {
+        int Width = 0;
+        int Height = 0;
+    };
+    std::optional<TTileSize> TileSize() const;
     const TRaster& Composed();
     std::optional<TPictureFile> Keep(const TRaster& picture, const std::string& role);
 

@@ -2,7 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+
+#include "system/display/delivery_round.h"
 
 std::string SessionBusAddress() {
     if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) {
@@ -70,6 +74,11 @@ GDBusConnection* ConnectWithin(const std::string& address, int milliseconds, std
     return connecting.Connection;
 }
 
+// A call's wait: its own bound, or what is left of the round's when that is less.
+int CallWait() {
+    return static_cast<int>(std::min<std::int64_t>(kBusCallTimeoutMs, DeliveryTimeLeft().count()));
+}
+
 }  // namespace
 
 TSessionBus::TSessionBus() {
@@ -78,7 +87,13 @@ TSessionBus::TSessionBus() {
         error_ = "there is no session bus";
         return;
     }
-    connection_ = ConnectWithin(address, kBusCallTimeoutMs, error_);
+    const int wait = CallWait();
+    if (wait == 0) {
+        error_ = "no time was left to reach the session bus";
+        ReportDeliveryTimeRanOut("the session bus");
+        return;
+    }
+    connection_ = ConnectWithin(address, wait, error_);
     if (connection_) {
         g_dbus_connection_set_exit_on_close(connection_, FALSE);
     }
@@ -103,10 +118,20 @@ std::optional<TVariantPtr> TSessionBus::Call(const char* service, const char* pa
         }
         return std::nullopt;
     }
+    const int wait = CallWait();
+    if (wait == 0) {
+        unanswered_ = true;
+        error_ = "no time was left for the call";
+        if (parameters && g_variant_is_floating(parameters)) {
+            g_variant_unref(g_variant_ref_sink(parameters));
+        }
+        ReportDeliveryTimeRanOut(service);
+        return std::nullopt;
+    }
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(connection_, service, path, interface, method,
-                                                  parameters, replyType, G_DBUS_CALL_FLAGS_NONE,
-                                                  kBusCallTimeoutMs, nullptr, &error);
+    GVariant* reply =
+        g_dbus_connection_call_sync(connection_, service, path, interface, method, parameters,
+                                    replyType, G_DBUS_CALL_FLAGS_NONE, wait, nullptr, &error);
     unanswered_ = false;
     if (!reply) {
         unanswered_ = !error || g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ||
@@ -122,6 +147,9 @@ std::optional<TVariantPtr> TSessionBus::Call(const char* service, const char* pa
             error_ = "no answer";
         }
         g_clear_error(&error);
+        if (unanswered_ && DeliveryTimeLeft().count() == 0) {
+            ReportDeliveryTimeRanOut(service);
+        }
         return std::nullopt;
     }
     return TVariantPtr(reply);

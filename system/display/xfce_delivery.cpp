@@ -176,7 +176,7 @@ void TXfceDelivery::ShowDesktop(const TDesktopScene& scene) {
     const int lastWorkspace = std::max(workspaces - 1, backdrops.HighestWorkspace);
 
     TScenePictures pictures(scene);
-    const bool tile = pictures.PatternAlone();
+    const bool tile = pictures.OneTileShowsAll();
     const std::optional<TPictureFile> picture = tile ? pictures.Tile() : pictures.WholeScreen();
     if (!picture) {
         return;

@@ -15,6 +15,7 @@
 
 #include "profile/profile_directory.h"
 #include "profile/profile_names.h"
+#include "system/display/delivery_round.h"
 #include "system/display/display.h"
 #include "system/display/x_connection.h"
 #include "system/screen_saver_command.h"
@@ -62,7 +63,7 @@ class TSession {
           saverEvents_(x, screen),
           saverRunner_(children_, kSaverGrace, kSaverKillAfter),
           changes_(kBurstQuiet, kBurstLongest),
-          watch_(FollowedDirectories()) {
+          watch_(FollowedDirectories) {
         // Settings nobody chose (none yet, or a first start's defaults) change nothing on the
         // screen; the session waits for the first choice.
         if (SettingsChosen()) {
@@ -104,6 +105,7 @@ class TSession {
     // At login the desktops that keep their own settings have them already; a first choice made
     // during the session reaches every desktop.
     void TakeEffect(bool atLogin) {
+        const TDeliveryRound deliveries;
         inForce_ = true;
         xsettings_.emplace(x_, screen_, screenNumber_, settings_.CursorBlinkRate);
         saverEvents_.ShowOwnSaver(SaverCommandLine(settings_.ScreenSaver).has_value());
@@ -114,7 +116,7 @@ class TSession {
         if (atLogin) {
             RestoreAtLogin(settings_.ScreenSaveTimeOut, settings_.CursorBlinkRate);
         } else {
-            PaintDesktop();
+            PaintDesktop(DesktopOf(settings_));
             ApplyScreenSaverTimeout(settings_.ScreenSaveTimeOut);
             ApplyCursorBlinkTime(settings_.CursorBlinkRate);
         }
@@ -196,6 +198,7 @@ class TSession {
     }
 
     void FollowChanges() {
+        const TDeliveryRound deliveries;
         if (!inForce_) {
             if (SettingsChosen()) {
                 settings_ = ReadSessionSettings();

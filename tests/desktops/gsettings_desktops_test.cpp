@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "system/display/desktop_composition.h"
 #include "system/display/gsettings_delivery.h"
 #include "system/display/picture_decoder.h"
 #include "system/display/png_picture_file.h"
@@ -96,6 +97,71 @@ TEST_P(GSettingsDesktops, ACentredWallpaperOnTwoMonitorsIsCentredOnEach) {
 
     ExpectCentredOnEachMonitor(PictureNamed());
     EXPECT_EQ(Get(family.Background, "picture-options"), "'spanned'");
+}
+
+// A tiled wallpaper is given as the least tile the desktop repeats in, where every monitor
+// begins on a whole tile and the desktop draws a tile exactly: the tile shows what the whole
+// layout would.
+TEST_P(GSettingsDesktops, ATiledWallpaperIsGivenAsOneTileWhereTheMonitorsAllowIt) {
+    const TFamilyCase& family = GetParam();
+    struct Case {
+        const char* what;
+        TRaster wallpaper;
+        std::vector<TMonitor> monitors;
+        int tileWidth;  // 0: the whole layout
+        int tileHeight;
+    };
+    TRaster translucent(12, 8, 0xFF000000u | kWallpaperPixel);
+    for (int x = 0; x < 12; ++x) {
+        translucent.Pixels[static_cast<std::size_t>(x)] = 0x80000000u | kWallpaperPixel;
+    }
+    TRaster shaded(16, 4);
+    for (std::size_t i = 0; i < shaded.Pixels.size(); ++i) {
+        shaded.Pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x030507);
+    }
+    const Case cases[] = {
+        {"opaque", shaded, {{0, 0, 1024, 768}}, 16, 4},
+        {"opaque, two monitors on whole tiles",
+         shaded,
+         {{0, 0, 1024, 768}, {1024, 0, 512, 768}},
+         16,
+         4},
+        // The pattern shows through: 24 x 8 repeats both.
+        {"translucent over the pattern", translucent, {{0, 0, 1024, 768}}, 24, 8},
+        {"a monitor beginning mid-tile", shaded, {{0, 0, 1366, 768}, {1366, 0, 1024, 768}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDesktopScene scene = PatternScene();
+        scene.Description.Tiled = true;
+        scene.Wallpaper = &c.wallpaper;
+        scene.Monitors = c.monitors;
+        scene.ScreenWidth = c.monitors.back().X + c.monitors.back().Width;
+        TGSettingsDelivery delivery(*family.Desktop);
+        delivery.ShowDesktop(scene);
+
+        const std::optional<TRaster> picture = DecodePicture(PictureNamed());
+        ASSERT_TRUE(picture);
+        const TRaster whole = ComposeDesktop(scene);
+        if (c.tileWidth == 0 || !family.Desktop->TilesExactly) {
+            EXPECT_EQ(Get(family.Background, "picture-options"), "'spanned'");
+            EXPECT_EQ(picture->Width, whole.Width);
+            continue;
+        }
+        EXPECT_EQ(Get(family.Background, "picture-options"), "'wallpaper'");
+        ASSERT_EQ(picture->Width, c.tileWidth);
+        ASSERT_EQ(picture->Height, c.tileHeight);
+        // Tiled from each monitor's corner, the tile gives every pixel of the layout.
+        for (const TMonitor& monitor : c.monitors) {
+            for (int y = 0; y < monitor.Height; y += 7) {
+                for (int x = 0; x < monitor.Width; x += 5) {
+                    ASSERT_EQ(picture->At(x % c.tileWidth, y % c.tileHeight) & 0xFFFFFF,
+                              whole.At(monitor.X + x, monitor.Y + y))
+                        << "at " << monitor.X + x << ", " << monitor.Y + y;
+                }
+            }
+        }
+    }
 }
 
 TEST_P(GSettingsDesktops, DelayAndBlinkArriveInTheDesktopsUnits) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "system/display/delivery_round.h"
 #include "system/display/plasma_delivery.h"
 #include "tests/desktops/private_session.h"
 #include "tests/desktops/scenes.h"
@@ -109,7 +110,7 @@ TEST_F(PlasmaDesktop, AShellThatRefusesCostsOneLine) {
     EXPECT_NE(lines.find("scripting is locked"), std::string::npos) << lines;
 }
 
-// Last of the suite: the mock is busy for a moment after the delivery has given up on it.
+// The mock is busy for a moment after the delivery has given up on it.
 TEST_F(PlasmaDesktop, AShellThatDoesNotAnswerCostsOneLineAfterTheBoundedWait) {
     MockControl(
         kShell, kShellPath, "AddMethod",
@@ -120,6 +121,30 @@ TEST_F(PlasmaDesktop, AShellThatDoesNotAnswerCostsOneLineAfterTheBoundedWait) {
     const std::string lines = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
     EXPECT_NE(lines.find("Plasma shell"), std::string::npos) << lines;
+}
+
+// One change's calls share one bound: a shell that answers each just inside the per-call limit
+// costs that bound once, with one line, not the limit again for every call. Last of the suite:
+// the mock is still busy for a moment after the round has given up on it.
+TEST_F(PlasmaDesktop, AShellAnsweringEachCallJustInsideItsLimitCostsOneBoundForTheWholeChange) {
+    MockControl(
+        kShell, kShellPath, "AddMethod",
+        g_variant_new("(sssss)", "", "evaluateScript", "s", "", "import time; time.sleep(1.5)"));
+    TPlasmaDelivery delivery;
+    testing::internal::CaptureStderr();
+    {
+        const TDeliveryRound change;
+        delivery.ShowDesktop(PatternScene());
+        delivery.SetScreenSaverTimeout(300);
+        delivery.SetCursorBlinkTime(530);
+    }
+    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_NE(lines.find("did not take the settings within 2 s"), std::string::npos) << lines;
+    std::vector<TMockCall> calls = MockCalls(kShell, kShellPath);
+    EXPECT_LE(std::count_if(calls.begin(), calls.end(),
+                            [](const TMockCall& call) { return call.Method == "evaluateScript"; }),
+              2);
+    FreeCalls(calls);
 }
 
 TEST(PlasmaScript, TextsCannotEndTheirLiteral) {
