@@ -30,8 +30,10 @@ bool SkipDigits(std::string_view& text) {
     return digits > 0;
 }
 
-// Left-over temporary files that cannot be removed only take up room; the write goes on.
-void RemoveLeftovers(int directoryFd, std::string_view fileName) {
+// Removes each regular file of the directory whose name `remove` accepts. Files that cannot be
+// removed only take up room; the caller goes on.
+template <typename Accept>
+void RemoveFilesNamed(int directoryFd, Accept remove) {
     const int listingFd = ::openat(directoryFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listingFd < 0) {
         return;
@@ -43,13 +45,18 @@ void RemoveLeftovers(int directoryFd, std::string_view fileName) {
     }
     while (const dirent* entry = ::readdir(listing)) {
         struct stat status {};
-        if (IsTemporaryFileOf(entry->d_name, fileName) &&
+        if (remove(entry->d_name) &&
             ::fstatat(directoryFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(status.st_mode)) {
             ::unlinkat(directoryFd, entry->d_name, 0);
         }
     }
     ::closedir(listing);
+}
+
+void RemoveLeftovers(int directoryFd, std::string_view fileName) {
+    RemoveFilesNamed(directoryFd,
+                     [&](const char* name) { return IsTemporaryFileOf(name, fileName); });
 }
 
 bool WriteAllAt(int fd, std::string_view bytes, std::uint64_t offset) {
@@ -125,25 +132,10 @@ bool ProcessEnded(pid_t process) {
 }  // namespace
 
 void RemoveTemporaryFilesOfEndedWriters(int directoryFd) {
-    const int listingFd = ::openat(directoryFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listingFd < 0) {
-        return;
-    }
-    DIR* listing = ::fdopendir(listingFd);
-    if (listing == nullptr) {
-        ::close(listingFd);
-        return;
-    }
-    while (const dirent* entry = ::readdir(listing)) {
-        const pid_t writer = WriterOfTemporaryFile(entry->d_name);
-        struct stat status {};
-        if (writer > 0 && writer != ::getpid() && ProcessEnded(writer) &&
-            ::fstatat(directoryFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(status.st_mode)) {
-            ::unlinkat(directoryFd, entry->d_name, 0);
-        }
-    }
-    ::closedir(listing);
+    RemoveFilesNamed(directoryFd, [](const char* name) {
+        const pid_t writer = WriterOfTemporaryFile(name);
+        return writer > 0 && writer != ::getpid() && ProcessEnded(writer);
+    });
 }
 
 bool IsTemporaryFileOf(std::string_view name, std::string_view fileName) {

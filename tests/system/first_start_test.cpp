@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files/write_faults.h"
+#include "support/power_loss.h"
 #include "support/temp_windows_dir.h"
 
 namespace fs = std::filesystem;
@@ -135,43 +135,15 @@ TEST_F(FirstStartTest, AFailedCopyIsReportedOnceAndNothingIsDamaged) {
 // The next start then finds every file it has whole, removes the dead start's temporary files,
 // and copies the rest while neither win.ini nor control.ini is there.
 TEST_F(FirstStartTest, APowerLossAtAnyStepLeavesNoEmptyOrPartFileAndTheNextStartFinishes) {
-    std::vector<std::pair<std::string, WriteStep>> steps;
-    SetWriteFaultHook([&](std::string_view name, WriteStep step) {
-        steps.emplace_back(name, step);
-        return 0;
-    });
-    SeedProfileDirectory(from_);
-    SetWriteFaultHook(nullptr);
+    const WriteSteps steps = StepsOf([&] { SeedProfileDirectory(from_); });
     ASSERT_GT(steps.size(), 0u) << "the copies go through no step that could be cut short";
 
     for (std::size_t cut = 0; cut < steps.size(); ++cut) {
         SCOPED_TRACE("power lost before step " + std::to_string(cut) + " of " + steps[cut].first);
         fs::remove_all(profile_);
-        const pid_t start = fork();
-        if (start == 0) {
-            std::size_t step = 0;
-            SetWriteFaultHook([&](std::string_view, WriteStep) {
-                if (step++ == cut) {
-                    _exit(0);
-                }
-                return 0;
-            });
-            SeedProfileDirectory(from_);
-            _exit(1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(start, &status, 0), start);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-
-        // The files whose data reached the disk before the cut.
-        std::vector<std::string> flushed;
-        for (std::size_t i = 0; i < cut; ++i) {
-            if (steps[i].second == WriteStep::kFlush) {
-                flushed.push_back(steps[i].first);
-            }
-        }
+        ASSERT_TRUE(RunCutBefore(cut, [&] { SeedProfileDirectory(from_); }));
         for (const std::string& name : ProfileNames()) {
-            if (std::find(flushed.begin(), flushed.end(), name) == flushed.end()) {
+            if (!FlushedBefore(steps, cut, name)) {
                 fs::resize_file(profile_ / name, 0);
             }
         }
