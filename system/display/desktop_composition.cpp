@@ -86,6 +86,28 @@ void DrawPicture(const TPixelView& desktop, const TRaster& picture, bool opaque,
     }
 }
 
+// Opaque tiles over the whole view: the rows of one picture's height are drawn, every row below
+// is a copy of the row one picture height above.
+void DrawOpaqueTiles(const TPixelView& desktop, const TRaster& picture, int originX, int originY) {
+    const auto width = static_cast<std::size_t>(desktop.Width);
+    const int firstLeft = -Phase(originX, picture.Width);
+    for (int y = 0; y < desktop.Height; ++y) {
+        std::uint32_t* row = RowOf(desktop, y);
+        if (y >= picture.Height) {
+            std::memcpy(row, RowOf(desktop, y - picture.Height), width * sizeof(std::uint32_t));
+            continue;
+        }
+        const std::uint32_t* source = RowOf(picture, Phase(originY + y, picture.Height));
+        for (int left = firstLeft; left < desktop.Width; left += picture.Width) {
+            const int from = std::max(0, left);
+            const int to = std::min(desktop.Width, left + picture.Width);
+            for (int x = from; x < to; ++x) {
+                row[x] = source[x - left] & 0x00FFFFFF;
+            }
+        }
+    }
+}
+
 bool SamePlace(const TMonitor& a, const TMonitor& b) {
     return a.X == b.X && a.Y == b.Y && a.Width == b.Width && a.Height == b.Height;
 }
@@ -158,6 +180,10 @@ void ComposeDesktopInto(const TDesktopScene& scene, int originX, int originY,
         return;
     }
     const TRect whole{0, 0, desktop.Width, desktop.Height};
+    if (scene.Description.Tiled && opaque) {
+        DrawOpaqueTiles(desktop, *picture, area.X, area.Y);
+        return;
+    }
     if (scene.Description.Tiled) {
         const int firstLeft = -Phase(area.X, picture->Width);
         for (int top = -Phase(area.Y, picture->Height); top < desktop.Height;

@@ -46,6 +46,16 @@ void DrawEnlarged(const TRaster& picture, int cell, std::uint32_t* target, int w
             static_cast<std::size_t>(y / cell) * static_cast<std::size_t>(picture.Width);
         if (cell == 1) {
             std::memcpy(row, source, static_cast<std::size_t>(columns) * 4);
+        } else if (cell == 2) {
+            // The usual scale of a dense screen, in a loop the compiler makes wide.
+            const int pairs = columns / 2;
+            for (int i = 0; i < pairs; ++i) {
+                row[2 * i] = source[i];
+                row[2 * i + 1] = source[i];
+            }
+            if (columns % 2 != 0) {
+                row[columns - 1] = source[pairs];
+            }
         } else {
             for (int x = 0; x < columns; x += cell) {
                 std::fill_n(row + x, std::min(cell, columns - x), source[x / cell]);
