@@ -105,9 +105,10 @@ wl_wait_output() {
     e2e_fail "$what: $output does not show the picture: $verdict; backdrop-session said: $(cat "$E2E_ROOT/session.log" 2>/dev/null)"
 }
 
-# Starts backdrop-session in the Windows directory; its standard error goes to session.log.
+# Starts backdrop-session in the Windows directory, with the environment assignments given as
+# arguments; its standard error goes to session.log.
 wl_start_session() {
-    (cd "$E2E_WINDOWS" && exec timeout --foreground "$E2E_LIFETIME" "$BACKDROP_SESSION" \
+    (cd "$E2E_WINDOWS" && exec env "$@" timeout --foreground "$E2E_LIFETIME" "$BACKDROP_SESSION" \
         >"$E2E_ROOT/session.log" 2>&1) &
     SESSION_PID=$!
     E2E_PIDS+=("$SESSION_PID")
