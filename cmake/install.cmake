@@ -21,9 +21,10 @@ if(NOT RSVG_CONVERT)
 when ${CMAKE_BINARY_DIR} was configured.\")")
 endif()
 
-# AppStream wants a reverse-DNS id and web addresses for the screenshots of docs/screenshots/;
-# both stand in for the project's published address until it has one.
-set(METAINFO_ID_PREFIX "org.example" CACHE STRING "Reverse-DNS prefix of the AppStream ids")
+# Each window program's AppStream id, which names its desktop entry and metainfo file too.
+set(APP_ID_backdrop io.github.backdrop_desktop.Backdrop)
+set(APP_ID_patternpad io.github.backdrop_desktop.Patternpad)
+# Web address of the screenshots of docs/screenshots/, for whoever publishes the package.
 set(SCREENSHOT_BASE_URL "https://backdrop.example.org/docs/screenshots" CACHE STRING
     "Web address where docs/screenshots/ is published")
 
@@ -47,16 +48,15 @@ foreach(program IN LISTS DESKTOP_PROGRAMS)
     continue()
   endif()
   set(svg ${DATA_DIR}/icons/${program}.svg)
+  set(id ${APP_ID_${program}})
 
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install_desktop_entry(${DATA_DIR}/${program}.desktop ${program} menu)
+  install_desktop_entry(${DATA_DIR}/${id}.desktop ${program} menu)
   install(FILES ${svg} DESTINATION ${ICON_INSTALL_DIR}/scalable/apps)
   install(FILES ${DATA_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  if(EXISTS ${DATA_DIR}/${program}.metainfo.xml.in)
-    set(metainfo ${CMAKE_BINARY_DIR}/metainfo/${METAINFO_ID_PREFIX}.${program}.metainfo.xml)
-    configure_file(${DATA_DIR}/${program}.metainfo.xml.in ${metainfo} @ONLY)
-    install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  endif()
+  set(metainfo ${CMAKE_BINARY_DIR}/metainfo/${id}.metainfo.xml)
+  configure_file(${DATA_DIR}/${id}.metainfo.xml.in ${metainfo} @ONLY)
+  install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
   if(RSVG_CONVERT)
     foreach(size IN LISTS ICON_SIZES)
@@ -99,7 +99,7 @@ string(REGEX REPLACE "^[^=]*=([^\r]*).*" "\\1" SAVER_FILE_NAME "${saver_line}")
 if(NOT SAVER_FILE_NAME MATCHES "^[A-Za-z0-9_][A-Za-z0-9_.-]*$")
   message(FATAL_ERROR "demo/system.ini: [boot] SCRNSAVE.EXE must name a file of the directory")
 endif()
-file(GLOB demo_files ${DEMO_DIR}/*.ini ${DEMO_DIR}/*.BMP)
+file(GLOB demo_files CONFIGURE_DEPENDS ${DEMO_DIR}/*.ini ${DEMO_DIR}/*.BMP)
 
 if(TARGET drift)
   set(staged ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${DEFAULT_WINDOWS_DIR_FROM_BIN})

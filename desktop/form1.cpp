@@ -71,6 +71,8 @@ void TForm1::BindControls() {
     Label10 = Control<TLabel>("Label10");
     CheckBox2 = Control<TCheckBox>("CheckBox2");
     ComboBox2 = Control<TComboBox>("ComboBox2");
+    // Any picture, not only the listed ones, can be dropped on the File box from a file manager.
+    ComboBox2->AcceptDroppedFiles(true);
 }
 
 void TForm1::FormClose() {

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
 #include "platform/files/file_descriptor.h"
+#include "platform/files/replacement_file.h"
 #include "platform/files/whole_file.h"
 #include "platform/strings/text.h"
 #include "profile/profile_directory.h"
@@ -42,32 +44,43 @@ std::vector<std::string> NamesIn(const fs::path& directory) {
     return names;
 }
 
-// Copies into a hidden file first and links it under its name only then, so that a failed copy
-// leaves no part of a file behind and a file that appeared meanwhile is not replaced.
+// Copies into a hidden file first, flushed to disk, and gives it its name only then, only where
+// the name is free: a failed copy or a power loss leaves no part of a file behind, and a file that
+// appeared meanwhile is not replaced.
 enum class TCopy { kCopied, kPresent, kFailed };
-TCopy CopyWithoutReplacing(const fs::path& source, const fs::path& directory,
-                           const std::string& name) {
+TCopy CopyWithoutReplacing(const fs::path& source, int directoryFd, const std::string& name) {
     std::string bytes;
     mode_t mode = 0644;
     if (ReadWholeFile(AT_FDCWD, source.c_str(), bytes, {}, &mode) != ReadOutcome::kRead) {
         return TCopy::kFailed;
     }
-    const fs::path target = directory / name;
-    const fs::path temporary = directory / ("." + name + ".seed-" + std::to_string(getpid()));
-    FileDescriptor out(
-        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777));
-    if (!out.Valid()) {
+    ReplacementFile copy(directoryFd, name, mode & 0777, false);
+    CommitOptions options;
+    options.flushToDisk = true;
+    options.onlyIfMissing = true;
+    if (!copy.Append(bytes)) {
         return TCopy::kFailed;
     }
-    const bool written = WriteAll(out.Get(), bytes) && out.Close();
-    TCopy result = TCopy::kFailed;
-    if (written && link(temporary.c_str(), target.c_str()) == 0) {
-        result = TCopy::kCopied;
-    } else if (written && errno == EEXIST) {
-        result = TCopy::kPresent;
+    switch (copy.Commit(options)) {
+        case CommitOutcome::kDone:
+            return TCopy::kCopied;
+        case CommitOutcome::kTargetExists:
+            return TCopy::kPresent;
+        case CommitOutcome::kFailed:
+            break;
     }
-    unlink(temporary.c_str());
-    return result;
+    return TCopy::kFailed;
+}
+
+// The files that mark a profile directory as seeded come last: a start cut short before them
+// seeds again, and finds whole whatever was copied already.
+std::vector<std::string> InCopyOrder(std::vector<std::string> names) {
+    const auto marksSeeded = [](const std::string& name) {
+        return SameText(name, kWinIni) || SameText(name, kControlIni);
+    };
+    std::stable_partition(names.begin(), names.end(),
+                          [&](const std::string& name) { return !marksSeeded(name); });
+    return names;
 }
 
 }  // namespace
@@ -87,6 +100,11 @@ TSeedOutcome SeedProfileDirectory(const fs::path& from) {
         return outcome;
     }
     const fs::path directory = ProfileDirectory();
+    // What a start or a write cut short left behind goes, whether or not this start seeds.
+    if (const FileDescriptor existing(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        existing.Valid()) {
+        RemoveTemporaryFilesOfEndedWriters(existing.Get());
+    }
     std::vector<std::string> present = NamesIn(directory);
     if (HoldsNameInAnyCase(present, std::string(kWinIni)) ||
         HoldsNameInAnyCase(present, std::string(kControlIni))) {
@@ -97,17 +115,18 @@ TSeedOutcome SeedProfileDirectory(const fs::path& from) {
         return outcome;  // a build or install without the default directory
     }
     fs::create_directories(directory, error);
+    const FileDescriptor directoryFd(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // Before the first file: the defaults are never seen as the user's choice.
-    if (!MarkSettingsAsDefaults(directory)) {
+    if (!directoryFd.Valid() || !MarkSettingsAsDefaults(directory)) {
         outcome.Failed = directory / kWinIni;
         return outcome;
     }
-    for (std::string& name : NamesIn(from)) {
+    for (std::string& name : InCopyOrder(NamesIn(from))) {
         if (name.front() == '.' || !fs::is_regular_file(from / name, error) ||
             HoldsNameInAnyCase(present, name)) {
             continue;
         }
-        switch (CopyWithoutReplacing(from / name, directory, name)) {
+        switch (CopyWithoutReplacing(from / name, directoryFd.Get(), name)) {
             case TCopy::kCopied:
                 outcome.Copied.push_back(name);
                 break;

@@ -7,12 +7,12 @@
 namespace {
 
 constexpr TProgramAbout kAbout{
-    "backdrop-session",
-    "Keeps the desktop settings in force for the login session.",
+    "backdrop-session", "Keeps the desktop settings in force for the login session.",
     "It paints the desktop from win.ini, sets the screen-saver delay, starts the screen saver\n"
     "system.ini names when the session is idle, follows changes to the settings and serves the\n"
-    "cursor blink time to programs. One runs per display; started at login by its autostart\n"
-    "entry.\n"};
+    "cursor blink time to programs. On a Wayland compositor with layer surfaces (sway and its\n"
+    "family) it draws the desktop itself. One runs per display; started at login by its\n"
+    "autostart entry, or under sway by /etc/sway/config.d/backdrop-session.\n"};
 
 }  // namespace
 

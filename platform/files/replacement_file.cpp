@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,12 +10,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <string>
 
 #include "platform/files/write_faults.h"
 
 namespace {
 
 constexpr std::string_view kTemporaryInfix = ".new-";
+constexpr std::string_view kSeedInfix = ".seed-";
 constexpr std::size_t kCopyBuffer = 64 * 1024;
 
 // Consumes a run of one or more digits at the front of `text`.
@@ -27,8 +30,10 @@ bool SkipDigits(std::string_view& text) {
     return digits > 0;
 }
 
-// Left-over temporary files that cannot be removed only take up room; the write goes on.
-void RemoveLeftovers(int directoryFd, std::string_view fileName) {
+// Removes each regular file of the directory whose name `remove` accepts. Files that cannot be
+// removed only take up room; the caller goes on.
+template <typename Accept>
+void RemoveFilesNamed(int directoryFd, Accept remove) {
     const int listingFd = ::openat(directoryFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listingFd < 0) {
         return;
@@ -40,13 +45,18 @@ void RemoveLeftovers(int directoryFd, std::string_view fileName) {
     }
     while (const dirent* entry = ::readdir(listing)) {
         struct stat status {};
-        if (IsTemporaryFileOf(entry->d_name, fileName) &&
+        if (remove(entry->d_name) &&
             ::fstatat(directoryFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(status.st_mode)) {
             ::unlinkat(directoryFd, entry->d_name, 0);
         }
     }
     ::closedir(listing);
+}
+
+void RemoveLeftovers(int directoryFd, std::string_view fileName) {
+    RemoveFilesNamed(directoryFd,
+                     [&](const char* name) { return IsTemporaryFileOf(name, fileName); });
 }
 
 bool WriteAllAt(int fd, std::string_view bytes, std::uint64_t offset) {
@@ -78,7 +88,55 @@ std::uint64_t NextHole(int fd, std::uint64_t from, std::uint64_t to) {
     return hole < 0 ? to : std::min(std::max(static_cast<std::uint64_t>(hole), from + 1), to);
 }
 
+// Consumes a run of digits at the front of `text`: the process id they make, or 0 when there are
+// none or too many for one.
+pid_t TakeProcessId(std::string_view& text) {
+    std::string_view digits = text;
+    if (!SkipDigits(text)) {
+        return 0;
+    }
+    digits.remove_suffix(text.size());
+    return digits.size() > 9 ? 0 : static_cast<pid_t>(std::stol(std::string(digits)));
+}
+
+// The writer's process id in the name of a temporary file of our naming, or 0.
+pid_t WriterOfTemporaryFile(std::string_view name) {
+    if (!name.starts_with('.')) {
+        return 0;
+    }
+    if (const std::size_t at = name.rfind(kTemporaryInfix);
+        at != std::string_view::npos && at > 1) {
+        std::string_view rest = name.substr(at + kTemporaryInfix.size());
+        const pid_t writer = TakeProcessId(rest);
+        if (writer > 0 && rest.starts_with('-')) {
+            rest.remove_prefix(1);
+            if (SkipDigits(rest) && rest.empty()) {
+                return writer;
+            }
+        }
+    }
+    if (const std::size_t at = name.rfind(kSeedInfix); at != std::string_view::npos && at > 1) {
+        std::string_view rest = name.substr(at + kSeedInfix.size());
+        const pid_t writer = TakeProcessId(rest);
+        if (writer > 0 && rest.empty()) {
+            return writer;
+        }
+    }
+    return 0;
+}
+
+bool ProcessEnded(pid_t process) {
+    return ::kill(process, 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
+
+void RemoveTemporaryFilesOfEndedWriters(int directoryFd) {
+    RemoveFilesNamed(directoryFd, [](const char* name) {
+        const pid_t writer = WriterOfTemporaryFile(name);
+        return writer > 0 && writer != ::getpid() && ProcessEnded(writer);
+    });
+}
 
 bool IsTemporaryFileOf(std::string_view name, std::string_view fileName) {
     if (!name.starts_with('.')) {

@@ -62,3 +62,9 @@ class ReplacementFile {
 
 // Whether `name` is one of the temporary files of `fileName`.
 bool IsTemporaryFileOf(std::string_view name, std::string_view fileName);
+
+// Removes the temporary files in the directory of writers that are no longer running: ours
+// (".<name>.new-<pid>-<n>") and those of the first start's copies of older releases
+// (".<name>.seed-<pid>"), left by a writer that was killed or lost its power before its rename.
+// A live writer's file is left alone, whoever it is.
+void RemoveTemporaryFilesOfEndedWriters(int directoryFd);

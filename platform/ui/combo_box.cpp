@@ -1,4 +1,6 @@
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -14,6 +16,7 @@
 #include "platform/strings/text.h"
 #include "platform/ui/control_factory.h"
 #include "platform/ui/control_impl.h"
+#include "platform/ui/file_drop.h"
 
 namespace {
 
@@ -38,14 +41,47 @@ class TItemHeightDelegate : public QStyledItemDelegate {
 class TComboEdit : public QLineEdit {
   public:
     using QLineEdit::QLineEdit;
+    void AcceptDroppedFiles(bool accept) { acceptsFiles_ = accept; }
 
   protected:
+    // A file dropped on the field puts its whole path there, as typing it would: it replaces
+    // the text and runs the change handler. Other drops are the field's own (dropped text).
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (acceptsFiles_ && DroppedFilePath(event->mimeData())) {
+            event->acceptProposedAction();
+            return;
+        }
+        QLineEdit::dragEnterEvent(event);
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        if (acceptsFiles_ && DroppedFilePath(event->mimeData())) {
+            event->acceptProposedAction();
+            return;
+        }
+        QLineEdit::dragMoveEvent(event);
+    }
+    void dropEvent(QDropEvent* event) override {
+        const std::optional<QString> path =
+            acceptsFiles_ ? DroppedFilePath(event->mimeData()) : std::nullopt;
+        if (!path) {
+            QLineEdit::dropEvent(event);
+            return;
+        }
+        event->acceptProposedAction();
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+        insert(*path);
+    }
+
     void focusInEvent(QFocusEvent* event) override {
         QLineEdit::focusInEvent(event);
         if (event->reason() != Qt::MouseFocusReason) {
             selectAll();
         }
     }
+
+  private:
+    bool acceptsFiles_ = false;
 };
 
 // Where the caret and the selection of a field are, to be put back after its text is set.
@@ -324,6 +360,10 @@ TStrings& TComboBox::Items() {
 
 std::string TComboBox::Text() const {
     return ComboImpl(*this).TextBytes();
+}
+
+void TComboBox::AcceptDroppedFiles(bool accept) {
+    static_cast<TComboEdit*>(static_cast<TComboImpl&>(Impl()).Edit())->AcceptDroppedFiles(accept);
 }
 
 void TComboBox::SetText(const std::string& text) {

@@ -87,6 +87,8 @@ class TComboBox : public TControl {
     TStrings& Items();
     std::string Text() const;
     void SetText(const std::string& text);
+    // A file dropped on the field (from a file manager) puts its whole path there, as typed.
+    void AcceptDroppedFiles(bool accept);
     int ItemIndex() const;         // the selected entry, -1 for none; typing does not clear it
     void SetItemIndex(int index);  // the text becomes the entry's text; runs nothing
     TNotifyEvent OnChange;

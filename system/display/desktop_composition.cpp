@@ -5,9 +5,8 @@
 
 namespace {
 
-std::uint32_t* RowOf(TRaster& raster, int y) {
-    return raster.Pixels.data() +
-           static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.Width);
+std::uint32_t* RowOf(const TPixelView& view, int y) {
+    return view.Pixels + static_cast<std::size_t>(y) * view.Stride;
 }
 
 const std::uint32_t* RowOf(const TRaster& raster, int y) {
@@ -23,11 +22,14 @@ int Phase(int place, int period) {
 
 // The desktop colour with the pattern over it, tiled from the layout's origin, the raster's top
 // left corner at (originX, originY): eight distinct rows, each copied down the raster.
-void FillBackground(TRaster& desktop, const TDesktopDescription& description, int originX,
+void FillBackground(const TPixelView& desktop, const TDesktopDescription& description, int originX,
                     int originY) {
     const std::uint32_t background = RasterPixelOf(description.Background);
+    const auto width = static_cast<std::size_t>(desktop.Width);
     if (!description.Pattern) {
-        std::fill(desktop.Pixels.begin(), desktop.Pixels.end(), background);
+        for (int y = 0; y < desktop.Height; ++y) {
+            std::fill_n(RowOf(desktop, y), width, background);
+        }
         return;
     }
     const TPatternGrid& grid = *description.Pattern;
@@ -40,9 +42,8 @@ void FillBackground(TRaster& desktop, const TDesktopDescription& description, in
                                                                           : background;
         }
     }
-    const std::size_t rowBytes = static_cast<std::size_t>(desktop.Width) * sizeof(std::uint32_t);
     for (int y = 8; y < desktop.Height; ++y) {
-        std::memcpy(RowOf(desktop, y), RowOf(desktop, y % 8), rowBytes);
+        std::memcpy(RowOf(desktop, y), RowOf(desktop, y % 8), width * sizeof(std::uint32_t));
     }
 }
 
@@ -63,7 +64,7 @@ TRect Intersect(const TRect& a, const TRect& b) {
 }
 
 // Copies the picture placed with its top-left corner at (left, top), within `clip` only.
-void DrawPicture(TRaster& desktop, const TRaster& picture, bool opaque, int left, int top,
+void DrawPicture(const TPixelView& desktop, const TRaster& picture, bool opaque, int left, int top,
                  const TRect& clip) {
     const TRect area = Intersect(clip, {left, top, left + picture.Width, top + picture.Height});
     if (area.Left >= area.Right || area.Top >= area.Bottom) {
@@ -80,6 +81,28 @@ void DrawPicture(TRaster& desktop, const TRaster& picture, bool opaque, int left
         } else {
             for (std::size_t i = 0; i < count; ++i) {
                 target[i] = Blend(target[i], source[i]);
+            }
+        }
+    }
+}
+
+// Opaque tiles over the whole view: the rows of one picture's height are drawn, every row below
+// is a copy of the row one picture height above.
+void DrawOpaqueTiles(const TPixelView& desktop, const TRaster& picture, int originX, int originY) {
+    const auto width = static_cast<std::size_t>(desktop.Width);
+    const int firstLeft = -Phase(originX, picture.Width);
+    for (int y = 0; y < desktop.Height; ++y) {
+        std::uint32_t* row = RowOf(desktop, y);
+        if (y >= picture.Height) {
+            std::memcpy(row, RowOf(desktop, y - picture.Height), width * sizeof(std::uint32_t));
+            continue;
+        }
+        const std::uint32_t* source = RowOf(picture, Phase(originY + y, picture.Height));
+        for (int left = firstLeft; left < desktop.Width; left += picture.Width) {
+            const int from = std::max(0, left);
+            const int to = std::min(desktop.Width, left + picture.Width);
+            for (int x = from; x < to; ++x) {
+                row[x] = source[x - left] & 0x00FFFFFF;
             }
         }
     }
@@ -134,16 +157,33 @@ TRaster ComposeDesktop(const TDesktopScene& scene) {
 
 TRaster ComposeDesktopArea(const TDesktopScene& scene, const TMonitor& area) {
     TRaster desktop(std::max(0, area.Width), std::max(0, area.Height));
-    if (desktop.Width == 0 || desktop.Height == 0) {
-        return desktop;
+    ComposeDesktopInto(scene, area.X, area.Y,
+                       {desktop.Pixels.data(), desktop.Width, desktop.Height,
+                        static_cast<std::size_t>(desktop.Width)});
+    return desktop;
+}
+
+void ComposeDesktopInto(const TDesktopScene& scene, int originX, int originY,
+                        const TPixelView& desktop) {
+    if (desktop.Width <= 0 || desktop.Height <= 0) {
+        return;
     }
-    FillBackground(desktop, scene.Description, area.X, area.Y);
+    const TMonitor area{originX, originY, desktop.Width, desktop.Height};
     const TRaster* picture = scene.Wallpaper;
-    if (picture == nullptr || picture->Width <= 0 || picture->Height <= 0) {
-        return desktop;
+    const bool drawn = picture != nullptr && picture->Width > 0 && picture->Height > 0;
+    const bool opaque = drawn && IsOpaque(*picture);
+    // Opaque tiles cover every pixel: nothing of the background would show.
+    if (!(drawn && opaque && scene.Description.Tiled)) {
+        FillBackground(desktop, scene.Description, area.X, area.Y);
     }
-    const bool opaque = IsOpaque(*picture);
+    if (!drawn) {
+        return;
+    }
     const TRect whole{0, 0, desktop.Width, desktop.Height};
+    if (scene.Description.Tiled && opaque) {
+        DrawOpaqueTiles(desktop, *picture, area.X, area.Y);
+        return;
+    }
     if (scene.Description.Tiled) {
         const int firstLeft = -Phase(area.X, picture->Width);
         for (int top = -Phase(area.Y, picture->Height); top < desktop.Height;
@@ -152,7 +192,7 @@ TRaster ComposeDesktopArea(const TDesktopScene& scene, const TMonitor& area) {
                 DrawPicture(desktop, *picture, opaque, left, top, whole);
             }
         }
-        return desktop;
+        return;
     }
     std::vector<TMonitor> monitors = DistinctMonitors(scene.Monitors);
     if (monitors.empty()) {
@@ -166,5 +206,4 @@ TRaster ComposeDesktopArea(const TDesktopScene& scene, const TMonitor& area) {
         const int top = y + (monitor.Height - picture->Height) / 2;
         DrawPicture(desktop, *picture, opaque, left, top, place);
     }
-    return desktop;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "system/display/desktop_delivery.h"
@@ -15,6 +17,18 @@ TRaster ComposeDesktop(const TDesktopScene& scene);
 // origin): pattern and tiles keep their places in the layout, each monitor's centred copy is
 // drawn where it falls within the area. One output's picture, composed on its own.
 TRaster ComposeDesktopArea(const TDesktopScene& scene, const TMonitor& area);
+
+// Pixels to compose into where they already are (a buffer shared with a display server): rows
+// of Width pixels, Stride pixels from one row's start to the next.
+struct TPixelView {
+    std::uint32_t* Pixels = nullptr;
+    int Width = 0;
+    int Height = 0;
+    std::size_t Stride = 0;
+};
+// The same as ComposeDesktopArea for the area of the view's size at (originX, originY).
+void ComposeDesktopInto(const TDesktopScene& scene, int originX, int originY,
+                        const TPixelView& desktop);
 
 // The monitors a centred picture goes on: one of each place (mirrored monitors show one copy),
 // and none that spans others (a server's monitor for the whole screen beside the ones set on

@@ -253,6 +253,8 @@ std::optional<TPictureFile> TScenePictures::Keep(const TRaster& picture, const s
         ReportDisplayProblem("cannot open the folder for the desktop pictures " + directory);
         return std::nullopt;
     }
+    // A write killed or cut short by a power loss left its temporary file: it goes now.
+    RemoveTemporaryFilesOfEndedWriters(folder.Get());
     const std::string digest = DigestText(digest_);
     const std::string name = kPrefix + digest + "-" + role + kSuffix;
     struct stat status {};

@@ -25,11 +25,15 @@ TDirectoryWatch::TDirectoryWatch(std::vector<std::filesystem::path> directories)
     }
 }
 
+TDirectoryWatch::TDirectoryWatch(Directories directories) : TDirectoryWatch(directories()) {
+    provider_ = std::move(directories);
+}
+
 TDirectoryWatch::~TDirectoryWatch() {
     close(descriptor_);
 }
 
-// The directory itself, else its nearest parent that exists (for its creation).
+// The directory itself and its parent, else its nearest parent that exists (for its creation).
 void TDirectoryWatch::Arm(const std::filesystem::path& directory) {
     std::error_code error;
     for (std::filesystem::path at = directory; !at.empty(); at = at.parent_path()) {
@@ -38,10 +42,51 @@ void TDirectoryWatch::Arm(const std::filesystem::path& directory) {
             if (watch >= 0) {
                 watches_[watch] = at;
             }
+            if (at == directory && at.has_parent_path() && at != at.parent_path()) {
+                const int parent =
+                    inotify_add_watch(descriptor_, at.parent_path().c_str(), kContentChanges);
+                if (parent >= 0 && watches_.count(parent) == 0) {
+                    watches_[parent] = at.parent_path();
+                }
+            }
             return;
         }
         if (at == at.parent_path()) {
             return;
+        }
+    }
+}
+
+void TDirectoryWatch::Drop(const std::filesystem::path& directory) {
+    for (auto watch = watches_.begin(); watch != watches_.end();) {
+        if (watch->second == directory) {
+            inotify_rm_watch(descriptor_, watch->first);
+            watch = watches_.erase(watch);
+        } else {
+            ++watch;
+        }
+    }
+}
+
+bool TDirectoryWatch::NamesTarget(const std::filesystem::path& watched, const char* name) const {
+    return std::any_of(directories_.begin(), directories_.end(), [&](const auto& directory) {
+        return directory.parent_path() == watched && directory.filename() == name;
+    });
+}
+
+void TDirectoryWatch::Follow(std::vector<std::filesystem::path> directories) {
+    if (directories == directories_) {
+        return;
+    }
+    for (const auto& directory : directories_) {
+        if (std::find(directories.begin(), directories.end(), directory) == directories.end()) {
+            Drop(directory);
+        }
+    }
+    directories_ = std::move(directories);
+    for (const auto& directory : directories_) {
+        if (!WatchedItself(directory)) {
+            Arm(directory);
         }
     }
 }
@@ -75,12 +120,26 @@ bool TDirectoryWatch::TakeChanges() {
             changed = changed || isTarget;
             // A parent's change may be a target's creation.
             lookAgain = lookAgain || !isTarget;
+            // A target's name going or coming in its parent: whatever watch it had is of a
+            // directory that is no longer the one named.
+            if (event->len > 0 &&
+                (event->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) != 0 &&
+                NamesTarget(watched->second, event->name)) {
+                const std::filesystem::path target = watched->second / event->name;
+                Drop(target);
+                changed = true;
+                lookAgain = true;
+                continue;  // the watch just dropped may have been this event's
+            }
             if ((event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) != 0) {
                 inotify_rm_watch(descriptor_, watched->first);
                 watches_.erase(watched);
                 lookAgain = true;
             }
         }
+    }
+    if (changed && provider_) {
+        Follow(provider_());
     }
     if (lookAgain) {
         for (const auto& directory : directories_) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -14,6 +15,20 @@ std::vector<std::filesystem::path> FollowedDirectories() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] == '/') {
         directories.push_back(std::filesystem::path(runtime) / "backdrop");
+    }
+    // A profile file that is a link (a dotfiles setup) changes in the directory it points into.
+    for (const char* name : {kWinIni, kSystemIni, kControlIni}) {
+        std::error_code error;
+        const std::filesystem::path path = ProfilePath(name);
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+            continue;
+        }
+        const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+        if (!error && target.has_parent_path() &&
+            std::find(directories.begin(), directories.end(), target.parent_path()) ==
+                directories.end()) {
+            directories.push_back(target.parent_path());
+        }
     }
     return directories;
 }

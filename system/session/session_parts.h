@@ -16,7 +16,8 @@ inline constexpr std::chrono::milliseconds kBurstLongest{1000};
 inline constexpr std::chrono::milliseconds kSaverGrace{2000};
 inline constexpr std::chrono::milliseconds kSaverKillAfter{2000};
 
-// The directories whose files the session follows: the profile directory and the session store.
+// The directories whose files the session follows: the profile directory, the session store, and
+// the directories that profile files which are links point into.
 std::vector<std::filesystem::path> FollowedDirectories();
 
 // The saver to start, with the profile directory as the place a bare name is found: none for

@@ -56,7 +56,7 @@ class TWaylandSession {
           settings_(ReadSessionSettings()),
           saverRunner_(children_, kSaverGrace, kSaverKillAfter),
           changes_(kBurstQuiet, kBurstLongest),
-          watch_(FollowedDirectories()) {
+          watch_(FollowedDirectories) {
         // Settings nobody chose change nothing: the compositor's own background stays.
         if (SettingsChosen()) {
             TakeEffect(/*atLogin=*/true);

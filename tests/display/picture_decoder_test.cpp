@@ -184,3 +184,32 @@ TEST(PictureDecoding, AMissingOrUnreadableFileGivesNoPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen-sized pictures of the default directory: read whole, at their size, with the
+// colours the drawing gave them (HORIZON's sea at the bottom, NIGHT's moon at its place).
+TEST(PictureDecoding, TheDefaultDirectorysScreenSizedPicturesAreRead) {
+    const std::string demo = std::string(TEST_SOURCE_DIR) + "/../../demo/";
+    struct Case {
+        const char* file;
+        int width;
+        int height;
+    };
+    for (const Case& c : {Case{"HORIZON.BMP", 1920, 1080}, Case{"HILLS.BMP", 1920, 1080},
+                          Case{"NIGHT.BMP", 2560, 1440}}) {
+        SCOPED_TRACE(c.file);
+        const auto picture = DecodePicture(demo + c.file);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->Width, c.width);
+        EXPECT_EQ(picture->Height, c.height);
+    }
+    const auto horizon = DecodePicture(demo + "HORIZON.BMP");
+    ASSERT_TRUE(horizon);
+    EXPECT_EQ(horizon->At(0, 1079) & 0xFFFFFF, 0x0A1F2Eu);  // the sea's darkest row
+    const auto night = DecodePicture(demo + "NIGHT.BMP");
+    ASSERT_TRUE(night);
+    EXPECT_EQ(night->At(1800, 380) & 0xFFFFFF, 0xF1E9C6u);  // the crescent's left part
+}
+
+}  // namespace

@@ -13,8 +13,9 @@ unset WINDIR
 export HOME="$E2E_ROOT/home"
 mkdir -p "$HOME"
 profile="$XDG_CONFIG_HOME/backdrop"
-exec_line=$(sed -n 's/^Exec=//p' "$E2E_DIR/../../data/backdrop.desktop")
-[[ -n $exec_line ]] || e2e_fail "data/backdrop.desktop has no Exec line"
+entry="$E2E_DIR/../../data/io.github.backdrop_desktop.Backdrop.desktop"
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+[[ -n $exec_line ]] || e2e_fail "$entry has no Exec line"
 
 # The entry names the program without a directory: it is found on the PATH, as installed.
 # shellcheck disable=SC2086 # the Exec line is split at blanks, as a launcher splits it

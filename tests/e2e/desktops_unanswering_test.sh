@@ -59,19 +59,20 @@ service=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/fr
     --method org.freedesktop.DBus.GetConnectionUnixProcessID ca.desrt.dconf) ||
     e2e_fail "the dconf service did not start"
 service=$(sed -E 's/.*uint32 ([0-9]+).*/\1/' <<<"$service")
-kill -STOP "$service"
-session_write_ini win.ini Desktop Pattern "240 0 240 0 10 10 10 10"
-e2e_expect_eq "a paint with dconf's service stopped" "$(paint stopped-service)" 0
-grep -q "$bound_line" "$E2E_ROOT/stopped-service.log" ||
-    e2e_fail "nothing said the store did not answer: $(cat "$E2E_ROOT/stopped-service.log")"
-named=$(named_picture)
-[[ -f "$named" ]] || e2e_fail "GNOME names $named, which is gone"
+# A new pattern painted while the store does not answer: the paint ends with the line, and
+# GNOME still names a picture that exists. Arguments: the case's name and the pattern.
+expect_bounded_paint() {
+    local named
+    session_write_ini win.ini Desktop Pattern "$2"
+    e2e_expect_eq "a paint with $1" "$(paint "$1")" 0
+    grep -q "$bound_line" "$E2E_ROOT/$1.log" ||
+        e2e_fail "nothing said the store did not answer: $(cat "$E2E_ROOT/$1.log")"
+    named=$(named_picture)
+    [[ -f "$named" ]] || e2e_fail "GNOME names $named, which is gone"
+}
 
+kill -STOP "$service"
+expect_bounded_paint "dconf's service stopped" "240 0 240 0 10 10 10 10"
 kill -STOP "$bus"
-session_write_ini win.ini Desktop Pattern "170 85 170 85 170 85 170 85"
-e2e_expect_eq "a paint with the bus stopped" "$(paint stopped-bus)" 0
-grep -q "$bound_line" "$E2E_ROOT/stopped-bus.log" ||
-    e2e_fail "nothing said the store did not answer: $(cat "$E2E_ROOT/stopped-bus.log")"
-named=$(named_picture)
-[[ -f "$named" ]] || e2e_fail "GNOME names $named, which is gone"
+expect_bounded_paint "the bus stopped" "170 85 170 85 170 85 170 85"
 kill -CONT "$bus" "$service"

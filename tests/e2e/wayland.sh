@@ -6,7 +6,7 @@
 
 WL_SWAY_DIR=""   # sway's runtime directory, owned by the unprivileged user
 WL_SWAY_PID=""
-WL_USER=65534    # nobody
+WL_USER=65534    # nobody, for a test run as root
 
 wl_require_tools() {
     local tool
@@ -35,13 +35,16 @@ wl_start_sway() {
         printf '%s\n' "$@"
         echo "exec sh -c 'echo ready >$WL_SWAY_DIR/ready'"
     } >"$WL_SWAY_DIR/config"
-    chown -R "$WL_USER:$WL_USER" "$WL_SWAY_DIR"
+    [[ "$(id -u)" != 0 ]] || chown -R "$WL_USER:$WL_USER" "$WL_SWAY_DIR"
 
+    # sway refuses to run as root: as root it runs as the unprivileged user.
+    local as_user=()
+    [[ "$(id -u)" != 0 ]] || as_user=(setpriv --reuid="$WL_USER" --regid="$WL_USER" --clear-groups)
     env -i PATH="$PATH" HOME="$WL_SWAY_DIR" XDG_RUNTIME_DIR="$WL_SWAY_DIR" \
         WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
         WLR_HEADLESS_OUTPUTS="$count" \
-        timeout "$E2E_LIFETIME" setpriv --reuid="$WL_USER" --regid="$WL_USER" --clear-groups \
-        sway -c "$WL_SWAY_DIR/config" >"$E2E_ROOT/sway.log" 2>&1 &
+        timeout "$E2E_LIFETIME" "${as_user[@]}" sway -c "$WL_SWAY_DIR/config" \
+        >"$E2E_ROOT/sway.log" 2>&1 &
     WL_SWAY_PID=$!
     E2E_PIDS+=("$WL_SWAY_PID")
     local fifo ready=""
@@ -102,9 +105,10 @@ wl_wait_output() {
     e2e_fail "$what: $output does not show the picture: $verdict; backdrop-session said: $(cat "$E2E_ROOT/session.log" 2>/dev/null)"
 }
 
-# Starts backdrop-session in the Windows directory; its standard error goes to session.log.
+# Starts backdrop-session in the Windows directory, with the environment assignments given as
+# arguments; its standard error goes to session.log.
 wl_start_session() {
-    (cd "$E2E_WINDOWS" && exec timeout --foreground "$E2E_LIFETIME" "$BACKDROP_SESSION" \
+    (cd "$E2E_WINDOWS" && exec env "$@" timeout --foreground "$E2E_LIFETIME" "$BACKDROP_SESSION" \
         >"$E2E_ROOT/session.log" 2>&1) &
     SESSION_PID=$!
     E2E_PIDS+=("$SESSION_PID")

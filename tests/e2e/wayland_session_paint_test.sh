@@ -2,7 +2,8 @@
 # backdrop-session on a real headless sway: the desktop drawn on each of two outputs side by
 # side, over a background client started before it; a centred and then a tiled wallpaper; every
 # change shown at once, never anything else in between; an output created while it runs gets
-# the picture; a lost compositor ends the session with 0 and one line.
+# the picture, and so does one turned off and on again; a lost compositor ends the session with
+# 0 and one line.
 # shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 # shellcheck source=backdrop_session.sh
@@ -65,6 +66,11 @@ origin=$(wl_output_origin HEADLESS-3)
 [[ -n "$origin" ]] || e2e_fail "sway does not list the new output"
 wl_wait_output "an output created while the session runs" HEADLESS-3 \
     --wallpaper "$E2E_WINDOWS/MARK.BMP" --tiled --origin "$origin"
+# An output turned off goes away with its surface; turned on again, it is a new output.
+swaymsg output HEADLESS-2 disable >/dev/null || e2e_fail "sway did not turn HEADLESS-2 off"
+swaymsg output HEADLESS-2 enable >/dev/null || e2e_fail "sway did not turn HEADLESS-2 on"
+wl_wait_output "an output turned off and on again" HEADLESS-2 \
+    --wallpaper "$E2E_WINDOWS/MARK.BMP" --tiled --origin 320,0
 session_expect_running
 
 kill -TERM "$WL_SWAY_PID"

@@ -73,11 +73,15 @@ if ! HOME="$work/nobody" "$cmake_command" --install "$build" --prefix "$prefix" 
     exit 1
 fi
 
-# The installed metainfo file of a program: <reverse-DNS id>.metainfo.xml.
+# A window program's AppStream id, which names its desktop entry and its metainfo file.
+app_id() {
+    case $1 in
+    backdrop) echo io.github.backdrop_desktop.Backdrop ;;
+    patternpad) echo io.github.backdrop_desktop.Patternpad ;;
+    esac
+}
 metainfo_name() {
-    local prefix
-    prefix=$(sed -n 's/^METAINFO_ID_PREFIX:STRING=//p' "$build/CMakeCache.txt")
-    echo "$prefix.$1.metainfo.xml"
+    echo "$(app_id "$1").metainfo.xml"
 }
 
 # The files of an install under a prefix, one relative path a line, sorted.
@@ -102,7 +106,7 @@ installed=$work/installed
 } >"$work/expected-shared"
 for program in "${programs[@]}"; do
     echo "$bindir/$program"
-    echo "$datadir/applications/$program.desktop"
+    echo "$datadir/applications/$(app_id "$program").desktop"
     echo "$datadir/icons/hicolor/scalable/apps/$program.svg"
     for size in "${icon_sizes[@]}"; do
         echo "$datadir/icons/hicolor/${size}x$size/apps/$program.png"
@@ -148,7 +152,7 @@ entry_value() {
 # Desktop entries: valid without errors, warnings or hints; they start the installed program by
 # its whole path (the prefix is no system program folder) and name the installed icon.
 for program in "${programs[@]}"; do
-    entry=$prefix/$datadir/applications/$program.desktop
+    entry=$prefix/$datadir/applications/$(app_id "$program").desktop
     [[ -f $entry ]] || continue
     if ! desktop-file-validate "$entry" >"$work/validate" 2>&1 || [[ -s $work/validate ]]; then
         fault "$program.desktop does not pass desktop-file-validate:"
@@ -292,6 +296,14 @@ for file in "${default_files[@]}"; do
     cmp -s "$source/demo/$file" "$prefix/$windows_dir/$file" ||
         fault "$windows_dir/$file differs from demo/$file"
 done
+# Among the pictures, some as large as a screen, which the programs' decoder reads.
+screen_sized=0
+for file in "${default_files[@]}"; do
+    [[ $file == *.BMP && -f $prefix/$windows_dir/$file ]] || continue
+    read -r width height < <(identify -format '%w %h' "$prefix/$windows_dir/$file")
+    ((width >= 1920 && height >= 1080)) && screen_sized=$((screen_sized + 1))
+done
+((screen_sized >= 2)) || fault "the default directory has $screen_sized screen-sized picture(s)"
 saver=$prefix/$windows_dir/$saver_name
 if [[ -L $saver ]]; then
     [[ "$(readlink "$saver")" != /* ]] || fault "$windows_dir/$saver_name links to an absolute path"
@@ -307,13 +319,22 @@ fi
 for program in "${programs[@]}"; do
     metainfo=$prefix/$datadir/metainfo/$(metainfo_name "$program")
     [[ -f $metainfo ]] || continue
+    # The one remark allowed: the ids' capital letter (io.github.backdrop_desktop.Backdrop),
+    # which the pedantic check only advises against.
     if ! appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream" 2>&1 ||
-        ! grep -q '^✔ Validation was successful\.$' "$work/appstream"; then
+        ! grep -qE '^✔ Validation was successful(\.|: pedantic: 1)$' "$work/appstream" ||
+        grep -E '^[EWIP]: ' "$work/appstream" | grep -qv ': cid-contains-uppercase-letter$'; then
         fault "$(basename "$metainfo") does not pass appstreamcli validate:"
         sed 's/^/    /' "$work/appstream" >&2
     fi
-    grep -q "<launchable type=\"desktop-id\">$program.desktop</launchable>" "$metainfo" ||
-        fault "$(basename "$metainfo") does not launch $program.desktop"
+    grep -q "<id>$(app_id "$program")</id>" "$metainfo" ||
+        fault "$(basename "$metainfo") does not have the id $(app_id "$program")"
+    grep -q "<launchable type=\"desktop-id\">$(app_id "$program").desktop</launchable>" "$metainfo" ||
+        fault "$(basename "$metainfo") does not launch $(app_id "$program").desktop"
+    grep -q "<project_license>GPL-3.0-or-later</project_license>" "$metainfo" ||
+        fault "$(basename "$metainfo") does not name the programs' licence GPL-3.0-or-later"
+    grep -q "<metadata_license>CC0-1.0</metadata_license>" "$metainfo" ||
+        fault "$(basename "$metainfo") does not name its own licence CC0-1.0"
     shots=$(sed -n 's|.*<image[^>]*>\([^<]*\)</image>.*|\1|p' "$metainfo")
     [[ -n $shots ]] || fault "$(basename "$metainfo") shows no screenshot"
     for shot in $shots; do
@@ -407,13 +428,22 @@ listed=$(HOME="$user_home" XDG_CONFIG_HOME="$user_home/.config" XDG_CONFIG_DIRS=
 [[ $listed == *"[*] Backdrop Session"*"Executes: $user_home/.local/$bindir/backdrop-session"* ]] ||
     fault "openbox-xdg-autostart does not list the home install's entry to be run: $listed"
 for program in "${programs[@]}"; do
-    entry=$user_home/.local/$datadir/applications/$program.desktop
+    entry=$user_home/.local/$datadir/applications/$(app_id "$program").desktop
     exec_line=$(entry_value "$entry" Exec)
     status=0
     said=$(cd "$user_home" && env -i HOME="$user_home" PATH=/usr/bin:/bin $exec_line </dev/null 2>&1) ||
         status=$?
     [[ $status == 1 && $said == "$program: cannot open a display"* ]] ||
         fault "the home install's $program.desktop (Exec=$exec_line) with PATH=/usr/bin:/bin: status $status, said: $said"
+done
+
+# The licence: the GPL's text at the root, and Debian's machine-readable copyright naming it and
+# the metadata's CC0.
+cmp -s "$source/COPYING" /usr/share/common-licenses/GPL-3 || fault "COPYING is not the GPL-3.0 text"
+head -1 "$source/data/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fault "data/copyright is not in Debian's machine-readable format"
+for license in GPL-3.0-or-later CC0-1.0; do
+    grep -qx "License: $license" "$source/data/copyright" || fault "data/copyright does not give $license"
 done
 
 # The Debian package: built from the same build, its files those of the install (under /usr,
@@ -478,9 +508,11 @@ if [[ -n $deb ]]; then
             fault "$program from the package: status $status, said: $said"
     done
     # The package's entries name the programs on the system's PATH.
-    for entry in usr/share/applications/backdrop.desktop usr/share/applications/patternpad.desktop \
-        etc/xdg/autostart/backdrop-session.desktop; do
-        program=$(basename "$entry" .desktop)
+    for entry in "usr/share/applications/$(app_id backdrop).desktop:backdrop" \
+        "usr/share/applications/$(app_id patternpad).desktop:patternpad" \
+        etc/xdg/autostart/backdrop-session.desktop:backdrop-session; do
+        program=${entry#*:}
+        entry=${entry%%:*}
         [[ "$(entry_value "$root/$entry" Exec)" == "$program" ]] ||
             fault "the package's $entry: Exec=$(entry_value "$root/$entry" Exec)"
     done

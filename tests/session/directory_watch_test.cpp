@@ -10,6 +10,7 @@
 
 #include "profile/profile.h"
 #include "support/temp_windows_dir.h"
+#include "system/session/session_parts.h"
 
 namespace {
 
@@ -68,6 +69,49 @@ TEST(DirectoryWatchTest, ADirectoryRemovedAndMadeAgainIsFollowedAgain) {
     EXPECT_TRUE(NextChange(watch));
     std::ofstream(profile / "win.ini") << "[Desktop]\n";
     EXPECT_TRUE(NextChange(watch));
+}
+
+// The kernel never reports a directory gone while a process still works in it (as the session
+// does in the profile directory); its parent reports the name going and coming.
+TEST(DirectoryWatchTest, ADirectoryRemovedWhileWorkedInAndMadeAgainIsFollowed) {
+    TempWindowsDir dir;
+    const auto profile = dir.Path() / "profile";
+    std::filesystem::create_directory(profile);
+    std::ofstream(profile / "win.ini") << "[Desktop]\n";
+    TDirectoryWatch watch({profile});
+    std::filesystem::current_path(profile);
+    std::filesystem::remove_all(profile);
+    EXPECT_TRUE(NextChange(watch));
+    std::filesystem::create_directory(profile);
+    EXPECT_TRUE(NextChange(watch));
+    std::ofstream(profile / "win.ini") << "[Desktop]\nPattern=(None)\n";
+    EXPECT_TRUE(NextChange(watch));
+    std::ofstream(profile / "control.ini") << "[Patterns]\n";
+    EXPECT_TRUE(NextChange(watch));
+}
+
+// A dotfiles setup: win.ini a link into a directory of its own, there from the start or made
+// later; a change of the file there is a change.
+TEST(DirectoryWatchTest, AProfileFileThatIsALinkIsFollowedInTheDirectoryItPointsInto) {
+    for (const bool linkedAtStart : {true, false}) {
+        SCOPED_TRACE(linkedAtStart ? "linked at the start" : "linked later");
+        TempWindowsDir dir;
+        const auto dotfiles = dir.Path() / "dotfiles";
+        std::filesystem::create_directory(dotfiles);
+        std::ofstream(dotfiles / "win.ini") << "[Desktop]\n";
+        if (linkedAtStart) {
+            std::filesystem::create_symlink(dotfiles / "win.ini", dir.Path() / "win.ini");
+        }
+        TDirectoryWatch watch(FollowedDirectories);
+        if (!linkedAtStart) {
+            std::filesystem::create_symlink(dotfiles / "win.ini", dir.Path() / "win.ini");
+            EXPECT_TRUE(NextChange(watch));
+        }
+        EXPECT_FALSE(ChangeWaiting(watch));
+        WriteProfileText(TIniFile("win.ini"), "Desktop", "Pattern", "(None)");
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "win.ini"));
+        EXPECT_TRUE(NextChange(watch));
+    }
 }
 
 }  // namespace

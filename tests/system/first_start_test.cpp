@@ -1,6 +1,7 @@
 #include "system/first_start.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "support/power_loss.h"
 #include "support/temp_windows_dir.h"
 
 namespace fs = std::filesystem;
@@ -125,6 +128,42 @@ TEST_F(FirstStartTest, AFailedCopyIsReportedOnceAndNothingIsDamaged) {
     ASSERT_TRUE(outcome.Failed);
     EXPECT_EQ(outcome.Failed->parent_path(), profile_);
     EXPECT_EQ(Read(profile_), "a file where the profile directory should be");
+}
+
+// A first start cut short by a power loss before any one of its steps: what was not flushed to
+// disk by then is lost (its file left empty, as a file system that had not written it leaves it).
+// The next start then finds every file it has whole, removes the dead start's temporary files,
+// and copies the rest while neither win.ini nor control.ini is there.
+TEST_F(FirstStartTest, APowerLossAtAnyStepLeavesNoEmptyOrPartFileAndTheNextStartFinishes) {
+    const WriteSteps steps = StepsOf([&] { SeedProfileDirectory(from_); });
+    ASSERT_GT(steps.size(), 0u) << "the copies go through no step that could be cut short";
+
+    for (std::size_t cut = 0; cut < steps.size(); ++cut) {
+        SCOPED_TRACE("power lost before step " + std::to_string(cut) + " of " + steps[cut].first);
+        fs::remove_all(profile_);
+        ASSERT_TRUE(RunCutBefore(cut, [&] { SeedProfileDirectory(from_); }));
+        for (const std::string& name : ProfileNames()) {
+            if (!FlushedBefore(steps, cut, name)) {
+                fs::resize_file(profile_ / name, 0);
+            }
+        }
+        const bool seededBefore =
+            fs::exists(profile_ / "win.ini") || fs::exists(profile_ / "control.ini");
+
+        EXPECT_FALSE(SeedProfileDirectory(from_).Failed);
+        const std::vector<std::string> names = ProfileNames();
+        for (const std::string& name : names) {
+            if (name != ".defaults-not-chosen") {
+                ASSERT_TRUE(fs::exists(from_ / name)) << name << " is left over";
+                EXPECT_EQ(Read(profile_ / name), Read(from_ / name)) << name;
+            }
+        }
+        if (!seededBefore) {
+            EXPECT_EQ(names, (std::vector<std::string>{".defaults-not-chosen", "DRIFT.SCR",
+                                                       "TILES.BMP", "control.ini", "saver.bin",
+                                                       "system.ini", "win.ini"}));
+        }
+    }
 }
 
 TEST_F(FirstStartTest, AMissingDefaultDirectorySeedsNothing) {

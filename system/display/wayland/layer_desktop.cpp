@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "system/display/desktop_composition.h"
 #include "system/display/display_report.h"
 #include "system/display/wayland/output_picture.h"
 #include "system/display/wayland/shm_buffer.h"
@@ -273,14 +272,7 @@ void TLayerShellDesktop::Paint(TOutputSurface& surface) {
         ReportDisplayProblem("no shared memory for the desktop picture of an output");
         return;
     }
-    // The output's own part of the layout, its centred picture on itself alone.
-    const TMonitor area = PictureAreaOf(place);
-    TDesktopScene scene;
-    scene.Description = picture_->Description;
-    scene.Wallpaper = picture_->Wallpaper ? &*picture_->Wallpaper : nullptr;
-    scene.Monitors = {area};
-    const TRaster composed = ComposeDesktopArea(scene, area);
-    DrawEnlarged(composed, CellSizeOf(place), buffer->Pixels(), buffer->Width(), buffer->Height(),
-                 static_cast<std::size_t>(buffer->Stride()));
+    DrawOutputPicture(picture_->Description, picture_->Wallpaper ? &*picture_->Wallpaper : nullptr,
+                      place, buffer->Pixels(), static_cast<std::size_t>(buffer->Stride()));
     surface.Show(*buffer);
 }

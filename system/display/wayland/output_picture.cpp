@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "system/display/desktop_composition.h"
+
 namespace {
 
 double ScaleOf(const TOutputPlace& place) {
@@ -44,10 +46,38 @@ void DrawEnlarged(const TRaster& picture, int cell, std::uint32_t* target, int w
             static_cast<std::size_t>(y / cell) * static_cast<std::size_t>(picture.Width);
         if (cell == 1) {
             std::memcpy(row, source, static_cast<std::size_t>(columns) * 4);
+        } else if (cell == 2) {
+            // The usual scale of a dense screen, in a loop the compiler makes wide.
+            const int pairs = columns / 2;
+            for (int i = 0; i < pairs; ++i) {
+                row[2 * i] = source[i];
+                row[2 * i + 1] = source[i];
+            }
+            if (columns % 2 != 0) {
+                row[columns - 1] = source[pairs];
+            }
         } else {
-            for (int x = 0; x < columns; ++x) {
-                row[x] = source[x / cell];
+            for (int x = 0; x < columns; x += cell) {
+                std::fill_n(row + x, std::min(cell, columns - x), source[x / cell]);
             }
         }
     }
+}
+
+void DrawOutputPicture(const TDesktopDescription& description, const TRaster* wallpaper,
+                       const TOutputPlace& place, std::uint32_t* target, std::size_t stride) {
+    const TMonitor area = PictureAreaOf(place);
+    TDesktopScene scene;
+    scene.Description = description;
+    scene.Wallpaper = wallpaper;
+    scene.Monitors = {area};
+    const int cell = CellSizeOf(place);
+    if (cell == 1) {
+        // Straight into the buffer: no picture of the output's size to make and copy.
+        ComposeDesktopInto(scene, area.X, area.Y,
+                           {target, place.PixelWidth, place.PixelHeight, stride / 4});
+        return;
+    }
+    const TRaster composed = ComposeDesktopArea(scene, area);
+    DrawEnlarged(composed, cell, target, place.PixelWidth, place.PixelHeight, stride);
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "system/display/desktop_description.h"
 #include "system/display/raster.h"
 
 // Where one Wayland output sits and how many device pixels it has.
@@ -28,3 +29,8 @@ TMonitor PictureAreaOf(const TOutputPlace& place);
 // picture's last whole row or column is cut at the buffer's edge.
 void DrawEnlarged(const TRaster& picture, int cell, std::uint32_t* target, int width, int height,
                   std::size_t stride);
+
+// The output's picture in its buffer of PixelWidth x PixelHeight (`stride` bytes a row): its own
+// part of the layout composed on its own (a centred wallpaper on it alone), enlarged to cells.
+void DrawOutputPicture(const TDesktopDescription& description, const TRaster* wallpaper,
+                       const TOutputPlace& place, std::uint32_t* target, std::size_t stride);

@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files/file_descriptor.h"
 #include "support/temp_windows_dir.h"
@@ -30,6 +33,43 @@ TEST(IsTemporaryFileOf, MatchesOnlyTheHiddenNumberedNameOfThatFile) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsTemporaryFileOf(c.name, "store"), c.matches) << c.name;
+    }
+}
+
+// The temporary files of writers that have ended go; those of a live writer, and names of any
+// other kind, stay.
+TEST(TemporaryFilesOfEndedWriters, GoWhileThoseOfLiveWritersAndOtherFilesStay) {
+    TempWindowsDir dir;
+    const pid_t ended = fork();
+    if (ended == 0) {
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended);
+    const std::string live = "1";  // init runs as long as the system does
+    struct Case {
+        std::string name;
+        bool stays;
+    };
+    const std::vector<Case> cases = {
+        {".win.ini.new-" + dead + "-0", false},
+        {".desktop-00ff.png.new-" + dead + "-3", false},
+        {".DRIFT.SCR.seed-" + dead, false},
+        {".win.ini.new-" + live + "-0", true},
+        {".DRIFT.SCR.seed-" + live, true},
+        {"win.ini.new-" + dead + "-0", true},
+        {".win.ini.new-" + dead, true},
+        {".win.ini.seed-" + dead + "-0", true},
+        {".win.ini.lock", true},
+        {"win.ini", true},
+    };
+    for (const Case& c : cases) {
+        dir.Write(c.name, "x");
+    }
+    const FileDescriptor directory(open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY));
+    RemoveTemporaryFilesOfEndedWriters(directory.Get());
+    for (const Case& c : cases) {
+        EXPECT_EQ(dir.Exists(c.name), c.stays) << c.name;
     }
 }
 
