@@ -117,6 +117,16 @@ void TGSettingsDelivery::ShowDesktop(const TDesktopScene& scene) {
         return;
     }
     const std::string& name = desktop_.PictureIsUri ? picture->Uri : picture->Path;
+    // A setting's text holds UTF-8 only (a URI escapes any other byte): a path that is not UTF-8
+    // cannot be named there, and the desktop keeps the picture it shows.
+    if (!g_utf8_validate(name.c_str(), static_cast<gssize>(name.size()), nullptr)) {
+        gchar* shown = g_filename_display_name(picture->Path.c_str());
+        ReportDisplayProblem(std::string("the ") + desktop_.Title + " setting " +
+                             desktop_.PictureKey + " cannot name the desktop picture " + shown +
+                             ": its path is not UTF-8; the desktop keeps its picture");
+        g_free(shown);
+        return;
+    }
     background.Set(desktop_.PictureKey, g_variant_new_string(name.c_str()));
     background.Set("picture-uri-dark", g_variant_new_string(name.c_str()));
     // Tiled from the origin, or the whole layout laid over all monitors unscaled.

@@ -66,6 +66,26 @@ class TXfconf {
         return names;
     }
 
+    // Sets the property unless it already holds the value (which is consumed either way):
+    // xfdesktop reloads its picture at every change, and a reload that starts while the last one
+    // is still loading can bring it down.
+    bool Change(const char* channel, const std::string& property, GVariant* value) {
+        g_variant_ref_sink(value);
+        const std::optional<TVariantPtr> reply =
+            bus_.Call(kService, kPath, kInterface, "GetProperty",
+                      g_variant_new("(ss)", channel, property.c_str()), G_VARIANT_TYPE("(v)"));
+        bool holds = false;
+        if (reply) {
+            GVariant* current = nullptr;
+            g_variant_get(reply->get(), "(v)", &current);
+            holds = g_variant_equal(current, value);
+            g_variant_unref(current);
+        }
+        const bool done = holds || Set(channel, property, value);
+        g_variant_unref(value);
+        return done;
+    }
+
     int Integer(const char* channel, const char* property, int fallback) {
         const std::optional<TVariantPtr> reply =
             bus_.Call(kService, kPath, kInterface, "GetProperty",
@@ -167,12 +187,12 @@ void TXfceDelivery::ShowDesktop(const TDesktopScene& scene) {
         for (int workspace = 0; workspace <= lastWorkspace; ++workspace) {
             const std::string folder = monitor + "/workspace" + std::to_string(workspace) + "/";
             // The colour first: until the picture arrives the desktop shows the colour.
-            if (!xfconf.Set("xfce4-desktop", folder + "color-style", g_variant_new_int32(0)) ||
-                !xfconf.Set("xfce4-desktop", folder + "rgba1", RgbaOf(colour)) ||
-                !xfconf.Set("xfce4-desktop", folder + "image-style",
-                            g_variant_new_int32(tile ? kStyleTiled : kStyleSpanning)) ||
-                !xfconf.Set("xfce4-desktop", folder + "last-image",
-                            g_variant_new_string(picture->Path.c_str()))) {
+            if (!xfconf.Change("xfce4-desktop", folder + "color-style", g_variant_new_int32(0)) ||
+                !xfconf.Change("xfce4-desktop", folder + "rgba1", RgbaOf(colour)) ||
+                !xfconf.Change("xfce4-desktop", folder + "image-style",
+                               g_variant_new_int32(tile ? kStyleTiled : kStyleSpanning)) ||
+                !xfconf.Change("xfce4-desktop", folder + "last-image",
+                               g_variant_new_string(picture->Path.c_str()))) {
                 return;
             }
             named = true;

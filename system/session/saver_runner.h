@@ -44,6 +44,7 @@ class TScreenSaverRunner {
     void RunDue(Clock::time_point now);
 
     std::optional<pid_t> RunningSaver() const { return running_; }
+    bool ServerSaverOn() const { return serverSaverOn_; }
 
   private:
     void StartSaver(const std::string& commandLine);

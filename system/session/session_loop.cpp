@@ -168,6 +168,12 @@ class TSession {
             return;
         }
         if (const auto change = saverEvents_.ChangeOf(event); change && inForce_) {
+            if (blankingAfterSaver_) {
+                // The server's own answer to the switch to its blank (off, then on again): no
+                // user activity and no new idle period.
+                blankingAfterSaver_ = *change != TScreenSaverEvents::Change::kOn;
+                return;
+            }
             const auto now = Clock::now();
             if (*change == TScreenSaverEvents::Change::kOn) {
                 const auto commandLine = SaverCommandLine(settings_.ScreenSaver);
@@ -191,7 +197,15 @@ class TSession {
                 return false;
             }
             for (const pid_t ended : children_.TakeEnded()) {
+                const std::optional<pid_t> saver = saverRunner_.RunningSaver();
                 saverRunner_.ChildEnded(ended, Clock::now());
+                // A saver that ended while the server's saver is on leaves the stand-in window
+                // empty on the screen for the rest of the idle period: the server blanks instead.
+                if (saver == ended && saverRunner_.ServerSaverOn() &&
+                    !saverRunner_.RunningSaver()) {
+                    blankingAfterSaver_ = true;
+                    saverEvents_.BlankNow();
+                }
             }
         }
         return true;
@@ -239,6 +253,7 @@ class TSession {
     TBurstCoalescer changes_;
     TDirectoryWatch watch_;
     bool ending_ = false;
+    bool blankingAfterSaver_ = false;  // the server's notices of that switch are still to come
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -214,6 +215,35 @@ TEST_P(GSettingsDesktops, AHundredOksLeaveOnlyTheCurrentPictureAndTheUsersFiles)
         std::string text;
         std::getline(file, text);
         EXPECT_EQ(text, "the user's") << name;
+    }
+}
+
+// A picture folder whose path is not UTF-8 (a home directory in a legacy encoding): the desktops
+// that take a URI get one that names the picture; one that takes a path as text keeps what it
+// had, and one line says why, with no warning of the settings library's.
+TEST_P(GSettingsDesktops, APictureFolderWhosePathIsNotUtf8IsNamedByUriOrSaidInOneLine) {
+    const TFamilyCase& family = GetParam();
+    TGSettingsDelivery(*family.Desktop).ShowDesktop(PatternScene());
+    const std::string before = Get(family.Background, family.PictureKey);
+    const std::string data = PrivateSession().Root + "/data-\xe9t\xe9";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    TDesktopScene scene = PatternScene();
+    scene.Description.Background = 0x102030;
+    testing::internal::CaptureStderr();
+    TGSettingsDelivery(*family.Desktop).ShowDesktop(scene);
+    const std::string lines = testing::internal::GetCapturedStderr();
+    setenv("XDG_DATA_HOME", PrivateSession().DataHome.c_str(), 1);
+
+    EXPECT_EQ(lines.find("CRITICAL"), std::string::npos) << lines;
+    if (family.PictureIsUri) {
+        EXPECT_EQ(lines, "");
+        const std::string path = PictureNamed();
+        EXPECT_EQ(path.rfind(data, 0), 0u) << path;
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    } else {
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+        EXPECT_NE(lines.find("not UTF-8"), std::string::npos) << lines;
+        EXPECT_EQ(Get(family.Background, family.PictureKey), before);
     }
 }
 

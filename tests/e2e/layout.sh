@@ -34,6 +34,7 @@ editor_cell() {
     echo "$((104 + $1 * 20 + 10)) $((48 + $2 * 21 + 10))"
 }
 DESKTOP_TILE=$(centre $((8 + 88)) $((208 + 38)) 57 17)       # RadioButton1 in GroupBox4
+DESKTOP_CENTER=$(centre $((8 + 16)) $((208 + 38)) 65 17)     # RadioButton2 in GroupBox4
 
 # The fixture's pattern in use (Trellis) with cell (3, 2) set.
 readonly E2E_WEAVE="129 66 52 24 24 36 66 129"

@@ -67,8 +67,8 @@ e2e_isolate_environment() {
     chmod 700 "$XDG_RUNTIME_DIR"
 }
 
-# Starts Xvfb on a free display and openbox on it; returns once the window manager runs.
-e2e_start_session() {
+# Starts Xvfb on a free display, in a fresh isolated environment, without a window manager.
+e2e_start_xvfb() {
     e2e_require_tools
     E2E_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/e2e-XXXXXX") || e2e_fail "no temporary directory"
     trap e2e_cleanup EXIT
@@ -76,11 +76,11 @@ e2e_start_session() {
 
     # Xvfb writes the display number it chose to the FIFO once it accepts connections. It keeps
     # its settings (root background, screen saver, monitors) when the last client leaves.
-    mkfifo "$E2E_ROOT/display" "$E2E_ROOT/wm-ready"
+    mkfifo "$E2E_ROOT/display"
     timeout "$E2E_LIFETIME" Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -dpi 96 -nolisten tcp -noreset \
         3>"$E2E_ROOT/display" >"$E2E_ROOT/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
-    local display="" ready="" fifo
+    local display="" fifo
     # Opened for reading and writing, so that the open never blocks and the read's time limit
     # holds even when the other end never comes.
     exec {fifo}<>"$E2E_ROOT/display"
@@ -88,8 +88,14 @@ e2e_start_session() {
     exec {fifo}<&-
     [[ -n "$display" ]] || e2e_fail "Xvfb did not start: $(cat "$E2E_ROOT/xvfb.log")"
     export DISPLAY=":$display"
+}
 
+# Starts Xvfb on a free display and openbox on it; returns once the window manager runs.
+e2e_start_session() {
+    e2e_start_xvfb
+    local ready="" fifo
     # openbox runs its start-up command once it manages the screen.
+    mkfifo "$E2E_ROOT/wm-ready"
     timeout "$E2E_LIFETIME" openbox --sm-disable \
         --startup "sh -c 'echo ready >\"\$0\"' $E2E_ROOT/wm-ready" >"$E2E_ROOT/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
@@ -136,12 +142,16 @@ e2e_wait_exit() {
     ((status == 0)) || e2e_fail "the program ended with code $status"
 }
 
-# Prints the id of the visible window whose title is exactly `title`, once it is there.
+# Prints the id of the visible window whose title is exactly `title`, once it is there. With
+# E2E_WINDOW_CLASS set, the first visible window of that class, which must have that title (a
+# desktop program may have a window of the same title).
 e2e_window() {
-    local title=$1 pattern id shown
+    local title=$1 pattern id shown search=(--name)
+    [[ -n "${E2E_WINDOW_CLASS:-}" ]] && search=(--class)
     # shellcheck disable=SC2016 # the $ is the regular expression's
-    pattern="^$(printf '%s' "$title" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
-    id=$(timeout "$E2E_WAIT" xdotool search --sync --onlyvisible --limit 1 --name "$pattern") ||
+    pattern="^$(printf '%s' "${E2E_WINDOW_CLASS:-$title}" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
+    id=$(timeout "$E2E_WAIT" xdotool search --sync --onlyvisible --limit 1 "${search[@]}" \
+        "$pattern") ||
         e2e_fail "no window \"$title\" appeared"
     # The search ignores letter case; the title must not.
     shown=$(xdotool getwindowname "$id")

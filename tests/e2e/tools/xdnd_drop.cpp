@@ -73,7 +73,9 @@ int main(int argc, char** argv) {
     const std::string address = FileAddress(argv[4]);
 
     int screenNumber = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+        xcb_connect(nullptr, &screenNumber), &xcb_disconnect);
+    xcb_connection_t* c = connection.get();
     if (xcb_connection_has_error(c) != 0) {
         std::cerr << "xdnd_drop: no X display\n";
         return 2;

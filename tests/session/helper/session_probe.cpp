@@ -4,6 +4,7 @@
 //                                     a manager to come)
 //   session_probe saver               the server's saver: "on" or "off", and whether it shows a
 //                                     client's window ("external") or its own blank
+//   session_probe saver-wait STATE    waits until the saver is as STATE says ("on own", ...)
 //   session_probe resources           the server's resources of every client, by kind
 //   session_probe hold-xsettings      owns the screen's XSETTINGS selection, as another manager,
 //                                     prints "holding" and keeps it until its input ends
@@ -122,15 +123,43 @@ int ProbeBlinkTime(xcb_connection_t* c, xcb_window_t root, const char* wanted) {
     }
 }
 
-int ProbeSaver(xcb_connection_t* c, xcb_window_t root) {
+// "on external", "off own", ...; empty when the server does not say.
+std::string SaverState(xcb_connection_t* c, xcb_window_t root) {
     auto info =
         Take(xcb_screensaver_query_info_reply(c, xcb_screensaver_query_info(c, root), nullptr));
     if (!info) {
+        return {};
+    }
+    return std::string(info->state == XCB_SCREENSAVER_STATE_ON ? "on" : "off") + " " +
+           (info->kind == XCB_SCREENSAVER_KIND_EXTERNAL ? "external" : "own");
+}
+
+int ProbeSaver(xcb_connection_t* c, xcb_window_t root) {
+    const std::string state = SaverState(c, root);
+    if (state.empty()) {
         return 1;
     }
-    std::cout << (info->state == XCB_SCREENSAVER_STATE_ON ? "on" : "off") << " "
-              << (info->kind == XCB_SCREENSAVER_KIND_EXTERNAL ? "external" : "own") << "\n";
+    std::cout << state << "\n";
     return 0;
+}
+
+// Watches the saver's notices first, then reads its state after each, so no change is missed.
+int WaitForSaver(xcb_connection_t* c, xcb_window_t root, const std::string& wanted) {
+    xcb_screensaver_select_input(c, root, XCB_SCREENSAVER_EVENT_NOTIFY_MASK);
+    xcb_flush(c);
+    for (;;) {
+        const std::string state = SaverState(c, root);
+        if (state.empty()) {
+            return 1;
+        }
+        if (state == wanted) {
+            std::cout << state << "\n";
+            return 0;
+        }
+        if (!Take(xcb_wait_for_event(c))) {
+            return 1;
+        }
+    }
 }
 
 int ProbeResources(xcb_connection_t* c) {
@@ -220,6 +249,8 @@ int main(int argc, char** argv) {
         status = ProbeBlinkTime(c, screen->root, argc > 2 ? argv[2] : nullptr);
     } else if (command == "saver") {
         status = ProbeSaver(c, screen->root);
+    } else if (command == "saver-wait" && argc > 2) {
+        status = WaitForSaver(c, screen->root, argv[2]);
     } else if (command == "resources") {
         status = ProbeResources(c);
     } else if (command == "hold-xsettings") {
