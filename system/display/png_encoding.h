@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "system/display/raster.h"
@@ -13,6 +14,9 @@ struct TPngOptions {
     int Level = 1;                        // zlib's compression level, 0 to 9
     TPngFilter Filter = TPngFilter::kUp;  // for true colour; indexed rows are never filtered
     bool Palette = true;                  // indexed colour when the raster has 256 colours or fewer
+    // Rows are deflated in strips of at least this many bytes, side by side on the machine's
+    // cores: a whole screen of true colour takes one core well over 0.1 s.
+    std::size_t StripBytes = std::size_t{1} << 18;
 };
 
 // The raster's 0x00RRGGBB pixels as PNG bytes, opaque; empty when the raster is empty or too

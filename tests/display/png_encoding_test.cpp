@@ -48,6 +48,11 @@ std::vector<TRasterCase> RasterCases() {
         {"256 colours", Made(32, 8, [](int x, int y) { return NthColour(x + 32 * y); })},
         {"257 colours",
          Made(257, 2, [](int x, int y) { return y == 0 ? NthColour(x) : NthColour(256 - x); })},
+        // Each row few enough for a palette, the two together too many.
+        {"300 colours, 150 a row",
+         Made(150, 2, [](int x, int y) { return NthColour(x + 150 * y); })},
+        {"strips sharing colours in another order",
+         Made(9, 6, [](int x, int y) { return NthColour(y % 2 == 0 ? x : 8 - x); })},
         {"shading, many colours", Made(37, 23,
                                        [](int x, int y) {
                                            return static_cast<std::uint32_t>(
@@ -103,6 +108,9 @@ const TOptionsCase kOptionCases[] = {
     {"true colour, left filter", {1, TPngFilter::kSub, false}},
     {"true colour, upper filter, best compression", {9, TPngFilter::kUp, false}},
     {"palette, best compression", {9, TPngFilter::kNone, true}},
+    // Rows deflated in strips side by side, as large pictures are: a few rows a strip here.
+    {"true colour in strips", {1, TPngFilter::kUp, false, 64}},
+    {"palette in strips", {1, TPngFilter::kNone, true, 16}},
 };
 
 TEST(PngEncoding, DecodesToTheRastersPixelsAsTheLibrarysEncodingDid) {
