@@ -117,8 +117,10 @@ TSeedOutcome SeedProfileDirectory(const fs::path& from) {
     fs::create_directories(directory, error);
     const FileDescriptor directoryFd(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // Before the first file: the defaults are never seen as the user's choice.
+    // A directory that cannot be made or used (a dangling link, a file in its place) is what the
+    // user is told of, not the first file that could not go into it.
     if (!directoryFd.Valid() || !MarkSettingsAsDefaults(directory)) {
-        outcome.Failed = directory / kWinIni;
+        outcome.Failed = directory;
         return outcome;
     }
     for (std::string& name : InCopyOrder(NamesIn(from))) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "system/display/delivery_round.h"
 #include "system/display/desktop_composition.h"
 #include "system/display/desktop_units.h"
 #include "system/display/display_report.h"
@@ -18,17 +19,26 @@ constexpr const char* kShell = "org.kde.plasmashell";
 
 // The shell is not started on demand: a bus without it has no Plasma desktop to show anything.
 bool ShellRuns(TSessionBus& bus) {
+    // When the change's bound ran out, that line has said so.
+    const bool timeLeft = DeliveryTimeLeft().count() > 0;
     if (!bus.Connected()) {
-        ReportDisplayProblem("the Plasma shell cannot be reached: " + bus.Error());
+        if (timeLeft) {
+            ReportDisplayProblem("the Plasma shell cannot be reached: " + bus.Error());
+        }
         return false;
     }
     const std::optional<TVariantPtr> owned =
         bus.Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                  "NameHasOwner", g_variant_new("(s)", kShell), G_VARIANT_TYPE("(b)"));
-    gboolean runs = FALSE;
-    if (owned) {
-        g_variant_get(owned->get(), "(b)", &runs);
+    if (!owned) {
+        if (DeliveryTimeLeft().count() > 0) {
+            ReportDisplayProblem("the session bus does not answer (" + bus.Error() +
+                                 "); the settings do not reach the Plasma shell");
+        }
+        return false;
     }
+    gboolean runs = FALSE;
+    g_variant_get(owned->get(), "(b)", &runs);
     if (!runs) {
         ReportDisplayProblem("the Plasma shell is not running; the settings do not reach it");
     }

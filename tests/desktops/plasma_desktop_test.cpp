@@ -140,6 +140,9 @@ TEST_F(PlasmaDesktop, AShellAnsweringEachCallJustInsideItsLimitCostsOneBoundForT
     }
     const std::string lines = testing::internal::GetCapturedStderr();
     EXPECT_NE(lines.find("did not take the settings within 2 s"), std::string::npos) << lines;
+    // Nothing was asked once the bound had run out: no line claims the shell or the bus is gone.
+    EXPECT_EQ(lines.find("not running"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("cannot be reached"), std::string::npos) << lines;
     std::vector<TMockCall> calls = MockCalls(kShell, kShellPath);
     EXPECT_LE(std::count_if(calls.begin(), calls.end(),
                             [](const TMockCall& call) { return call.Method == "evaluateScript"; }),

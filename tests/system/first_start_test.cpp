@@ -118,16 +118,25 @@ TEST_F(FirstStartTest, AProfileWithEitherFileOrAWindowsDirectoryIsNeverSeeded) {
     EXPECT_FALSE(fs::exists(profile_));
 }
 
-// The profile directory cannot be made (a file is in its place): every copy fails, one failure
-// is reported, and the file in the way is left as it was.
+// The profile directory cannot be made (a file in its place, a link to nowhere): nothing is
+// copied, the one failure reported is the directory's, and what is in the way stays as it was.
 TEST_F(FirstStartTest, AFailedCopyIsReportedOnceAndNothingIsDamaged) {
     fs::create_directories(profile_.parent_path());
     Write(profile_, "a file where the profile directory should be");
     const TSeedOutcome outcome = SeedProfileDirectory(from_);
     EXPECT_TRUE(outcome.Copied.empty());
     ASSERT_TRUE(outcome.Failed);
-    EXPECT_EQ(outcome.Failed->parent_path(), profile_);
+    EXPECT_EQ(*outcome.Failed, profile_);
     EXPECT_EQ(Read(profile_), "a file where the profile directory should be");
+
+    fs::remove(profile_);
+    fs::create_symlink(root_.Path() / "gone" / "backdrop", profile_);
+    const TSeedOutcome dangling = SeedProfileDirectory(from_);
+    EXPECT_TRUE(dangling.Copied.empty());
+    ASSERT_TRUE(dangling.Failed);
+    EXPECT_EQ(*dangling.Failed, profile_);
+    EXPECT_TRUE(fs::is_symlink(profile_));
+    EXPECT_FALSE(fs::exists(root_.Path() / "gone"));
 }
 
 // A first start cut short by a power loss before any one of its steps: what was not flushed to
