@@ -32,8 +32,8 @@ class TOutputSurface {
           globalName_(globalName),
           output_(output, desktop.places_, [this](TWaylandOutput&) { OutputDescribed(); }) {}
 
+    // The buffers go after the surface that shows them (they are the last members).
     ~TOutputSurface() {
-        buffers_.clear();
         if (layer_ != nullptr) {
             zwlr_layer_surface_v1_destroy(layer_);
         }
