@@ -74,7 +74,8 @@ real_desktop_expect_shown() {
             return 0
         fi
     done
-    local kept="${TMPDIR:-/tmp}/real-desktop-$(basename "$0" .sh)"
+    local kept
+    kept="${TMPDIR:-/tmp}/real-desktop-$(basename "$0" .sh)"
     mkdir -p "$kept" && cp "$E2E_ROOT/expected.png" "$E2E_ROOT/shown.png" "$kept/"
     e2e_fail "$what: $differing pixels differ from the composition (pictures kept in $kept)"
 }

@@ -37,11 +37,13 @@ real_desktop_run logind /usr/bin/python3 -m dbusmock --system --template logind
 timeout "$E2E_WAIT" gdbus wait --system org.freedesktop.login1 || e2e_fail "no mock logind"
 
 # Nothing over the background: no top bar, no banner (the lock screen's warning among them).
-gsettings set org.gnome.shell disable-user-extensions false &&
-    gsettings set org.gnome.shell enabled-extensions "['background-only@e2e']" &&
-    gsettings set org.gnome.desktop.screensaver lock-enabled false &&
-    gsettings set org.gnome.desktop.notifications show-banners false ||
-    e2e_fail "dconf does not take the shell's settings"
+for setting in "org.gnome.shell disable-user-extensions false" \
+    "org.gnome.shell enabled-extensions ['background-only@e2e']" \
+    "org.gnome.desktop.screensaver lock-enabled false" \
+    "org.gnome.desktop.notifications show-banners false"; do
+    read -r schema key value <<<"$setting"
+    gsettings set "$schema" "$key" "$value" || e2e_fail "dconf does not take $schema $key"
+done
 real_desktop_run gnome-shell gnome-shell --x11 --sm-disable --mode=background-only
 timeout "$E2E_WAIT" grep -q -m1 "GNOME Shell started" <(tail -n +1 -f "$E2E_ROOT/gnome-shell.log") ||
     e2e_fail "gnome-shell did not start: $(tail -n 5 "$E2E_ROOT/gnome-shell.log")"

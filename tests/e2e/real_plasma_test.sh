@@ -12,9 +12,9 @@ source "$E2E_DIR/backdrop_session.sh"
 # shellcheck source=real_desktop.sh
 source "$E2E_DIR/real_desktop.sh"
 
-readonly activities=/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd
+activities=$(dpkg -L kactivitymanagerd 2>/dev/null | grep -m1 '/libexec/kactivitymanagerd$')
 real_desktop_require kwin_x11 plasmashell gdbus
-[[ -x "$activities" ]] || e2e_fail "kactivitymanagerd is missing (scripts/packages-test.txt)"
+[[ -x "${activities:-}" ]] || e2e_fail "kactivitymanagerd is missing (scripts/packages-test.txt)"
 session_require_tools
 real_desktop_start_session KDE
 # The folder view shows the home's Desktop folder: an empty one of the test's own.
