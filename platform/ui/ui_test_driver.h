@@ -81,6 +81,9 @@ struct TAccessible {
 TAccessible Accessible(const TControl& control);
 
 void PickItem(TComboBox& combo, int index);  // opens the drop-down and clicks the entry
+// Drags the addresses ("file:///...") over the control's centre and drops them there, as a file
+// manager's drag reaches it; true when the control took the drop.
+bool DropAddresses(TControl& control, const std::vector<std::string>& addresses);
 void ClickArrow(TScrollBar& bar, bool towardsMax);
 void ClickTrough(TScrollBar& bar, bool towardsMax);
 void ClickSpinButton(TSpinEdit& spin, bool up);
