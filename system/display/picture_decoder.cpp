@@ -128,7 +128,7 @@ std::optional<TRaster> RasterOf(GdkPixbuf* pixbuf) {
 }  // namespace
 
 std::int64_t PicturePixelBudget(std::int64_t screenPixels) {
-    return kScreensPerBudget * std::max(screenPixels, kFullHdPixels);
+    return kScreensPerBudget * (screenPixels > 0 ? screenPixels : kFullHdPixels);
 }
 
 TDecodedPicture DecodePictureWithin(const std::string& path, std::int64_t maxPixels) {

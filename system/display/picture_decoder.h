@@ -6,9 +6,10 @@
 
 #include "system/display/raster.h"
 
-// How many pixels a decoded picture may have for screens of `screenPixels` in all: a few times
-// the screens' own raster (and never less than for a common full-HD screen), so that a small
-// file that claims a huge picture cannot cost gigabytes and seconds.
+// How many pixels a decoded picture may have for screens of `screenPixels` in all (0: not known,
+// taken as one full-HD screen): a few times the screens' own raster, room enough for a picture
+// somewhat larger than the screens (of which they show a part), so that a small file that claims
+// a huge picture cannot cost gigabytes and seconds.
 std::int64_t PicturePixelBudget(std::int64_t screenPixels);
 
 enum class PictureFit {

@@ -135,7 +135,7 @@ Outcome DecodeInChild(const std::string& path, std::int64_t maxPixels) {
 }
 
 TEST(PictureBombs, ASmallFileClaimingAHugePictureIsRefusedOrDrawnSmallerInBoundedMemory) {
-    // A 1024 x 768 screen: a few times its raster of 3 MB at most, and the full-HD floor.
+    // A 1024 x 768 screen: a few times its raster of 3 MB at most.
     const std::int64_t budget = PicturePixelBudget(1024 * 768);
     const long boundMb = static_cast<long>(budget * 8 / (1024 * 1024)) + 64;
     struct Case {
