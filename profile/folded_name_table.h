@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -66,13 +67,37 @@ class FoldedNameTable {
         return count;
     }
 
+    // Eight bytes at a time, the letters A to Z made small first, so that names equal under
+    // SameText hash alike.
     static std::uint32_t Hash(std::string_view name) {
-        std::uint32_t hash = 2166136261u;
-        for (const char c : name) {
-            const char folded = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-            hash = (hash ^ static_cast<unsigned char>(folded)) * 16777619u;
+        std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ name.size();
+        std::size_t i = 0;
+        for (; i + 8 <= name.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, name.data() + i, 8);
+            hash = Mix(hash ^ Folded(word));
         }
-        return hash;
+        if (i < name.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, name.data() + i, name.size() - i);
+            hash = Mix(hash ^ Folded(word));
+        }
+        return static_cast<std::uint32_t>(hash ^ hash >> 32);
+    }
+
+    static std::uint64_t Folded(std::uint64_t word) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        const std::uint64_t low = word & (0x7F * kOnes);
+        // The high bit of each byte: set from 'A' on, and from past 'Z' on; ASCII bytes only.
+        const std::uint64_t fromA = low + (0x80 - 'A') * kOnes;
+        const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * kOnes;
+        const std::uint64_t upper = (fromA ^ pastZ) & ~word & (0x80 * kOnes);
+        return word | upper >> 2;
+    }
+
+    static std::uint64_t Mix(std::uint64_t value) {
+        value *= 0xBF58476D1CE4E5B9ull;
+        return value ^ value >> 31;
     }
 
     std::size_t Locate(std::string_view name, std::uint32_t hash) const {

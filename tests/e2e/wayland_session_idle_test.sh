@@ -23,20 +23,20 @@ read -r first arguments <<<"$(session_saver_started)"
 e2e_expect_eq "the saver's arguments" "$arguments" "[/s]"
 e2e_expect_eq "savers started" "$(session_starts)" 1
 
-# The user is back: the compositor says so, and the saver that does not notice is ended.
+# The demo saver is chosen while the first one runs; it starts on the next idle period.
+cp "$DRIFT" "$E2E_WINDOWS/DRIFT.SCR" || e2e_fail "cannot copy the demo saver"
+session_write_ini system.ini boot SCRNSAVE.EXE DRIFT.SCR
+exec {events}< <(exec timeout "$E2E_LIFETIME" swaymsg -m -t subscribe '["window"]')
+E2E_PIDS+=($!)
+
+# The user is back: the compositor says so, and the saver that does not notice is ended (two
+# seconds later, long after the session has read the new name).
 wtype -k space || e2e_fail "wtype could not send a key"
 session_wait_gone "$first"
 e2e_note "the saver was ended once a key came"
 session_expect_running
 
-# The demo saver, started on the next idle period: one full-screen window on each output.
-cp "$DRIFT" "$E2E_WINDOWS/DRIFT.SCR" || e2e_fail "cannot copy the demo saver"
-exec {events}< <(exec timeout "$E2E_LIFETIME" swaymsg -m -t subscribe '["window"]')
-E2E_PIDS+=($!)
-session_write_ini system.ini boot SCRNSAVE.EXE DRIFT.SCR
-# A key starts a new idle period: the session reads the new name within its burst time (a fifth
-# of a second), well before that period's second is over.
-wtype -k space || e2e_fail "wtype could not send a key"
+# The next idle period: the demo saver, one full-screen window on each output.
 
 covered() {
     swaymsg -t get_tree -r | /usr/bin/python3 -c '

@@ -14,6 +14,27 @@ double ScaleOf(const TOutputPlace& place) {
                : 1.0;
 }
 
+// Each of `source`'s pixels as `cell` pixels of `row`, `columns` of them in all.
+void SpreadRow(const std::uint32_t* source, int cell, std::uint32_t* row, int columns) {
+    if (cell == 1) {
+        std::memcpy(row, source, static_cast<std::size_t>(columns) * 4);
+    } else if (cell == 2) {
+        // The usual scale of a dense screen, in a loop the compiler makes wide.
+        const int pairs = columns / 2;
+        for (int i = 0; i < pairs; ++i) {
+            row[2 * i] = source[i];
+            row[2 * i + 1] = source[i];
+        }
+        if (columns % 2 != 0) {
+            row[columns - 1] = source[pairs];
+        }
+    } else {
+        for (int x = 0; x < columns; x += cell) {
+            std::fill_n(row + x, std::min(cell, columns - x), source[x / cell]);
+        }
+    }
+}
+
 }  // namespace
 
 int CellSizeOf(const TOutputPlace& place) {
@@ -41,25 +62,37 @@ void DrawEnlarged(const TRaster& picture, int cell, std::uint32_t* target, int w
                         static_cast<std::size_t>(columns) * 4);
             continue;
         }
-        const std::uint32_t* source =
-            picture.Pixels.data() +
-            static_cast<std::size_t>(y / cell) * static_cast<std::size_t>(picture.Width);
-        if (cell == 1) {
-            std::memcpy(row, source, static_cast<std::size_t>(columns) * 4);
-        } else if (cell == 2) {
-            // The usual scale of a dense screen, in a loop the compiler makes wide.
-            const int pairs = columns / 2;
-            for (int i = 0; i < pairs; ++i) {
-                row[2 * i] = source[i];
-                row[2 * i + 1] = source[i];
-            }
-            if (columns % 2 != 0) {
-                row[columns - 1] = source[pairs];
+        SpreadRow(picture.Pixels.data() +
+                      static_cast<std::size_t>(y / cell) * static_cast<std::size_t>(picture.Width),
+                  cell, row, columns);
+    }
+}
+
+void EnlargeInPlace(int cell, int pictureWidth, int pictureHeight, std::uint32_t* target, int width,
+                    int height, std::size_t stride) {
+    auto* bytes = reinterpret_cast<unsigned char*>(target);
+    const auto rowAt = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::size_t>(y) * stride);
+    };
+    const int columns = std::min(width, pictureWidth * cell);
+    // From the last picture row up: a row's band lies below the row itself (but for the top
+    // one), over rows already spread.
+    for (int py = std::min(pictureHeight, (height + cell - 1) / cell) - 1; py >= 0; --py) {
+        std::uint32_t* band = rowAt(py * cell);
+        if (py == 0) {
+            // In the same row: from the right, so that no pixel is overwritten before it is read.
+            for (int x = (columns - 1) / cell; x >= 0; --x) {
+                const std::uint32_t pixel = band[x];
+                for (int i = std::min(cell, columns - x * cell) - 1; i >= 0; --i) {
+                    band[x * cell + i] = pixel;
+                }
             }
         } else {
-            for (int x = 0; x < columns; x += cell) {
-                std::fill_n(row + x, std::min(cell, columns - x), source[x / cell]);
-            }
+            SpreadRow(rowAt(py), cell, band, columns);
+        }
+        const int last = std::min(height, (py + 1) * cell);
+        for (int y = py * cell + 1; y < last; ++y) {
+            std::memcpy(rowAt(y), band, static_cast<std::size_t>(columns) * 4);
         }
     }
 }
@@ -78,6 +111,8 @@ void DrawOutputPicture(const TDesktopDescription& description, const TRaster* wa
                            {target, place.PixelWidth, place.PixelHeight, stride / 4});
         return;
     }
-    const TRaster composed = ComposeDesktopArea(scene, area);
-    DrawEnlarged(composed, cell, target, place.PixelWidth, place.PixelHeight, stride);
+    // The picture pixels first in the buffer's top left corner, then spread over the buffer.
+    ComposeDesktopInto(scene, area.X, area.Y, {target, area.Width, area.Height, stride / 4});
+    EnlargeInPlace(cell, area.Width, area.Height, target, place.PixelWidth, place.PixelHeight,
+                   stride);
 }

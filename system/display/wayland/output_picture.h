@@ -30,6 +30,11 @@ TMonitor PictureAreaOf(const TOutputPlace& place);
 void DrawEnlarged(const TRaster& picture, int cell, std::uint32_t* target, int width, int height,
                   std::size_t stride);
 
+// The same within one buffer: a picture of pictureWidth x pictureHeight pixels in its top left
+// corner (rows `stride` bytes apart) spread over its width x height device pixels.
+void EnlargeInPlace(int cell, int pictureWidth, int pictureHeight, std::uint32_t* target, int width,
+                    int height, std::size_t stride);
+
 // The output's picture in its buffer of PixelWidth x PixelHeight (`stride` bytes a row): its own
 // part of the layout composed on its own (a centred wallpaper on it alone), enlarged to cells.
 void DrawOutputPicture(const TDesktopDescription& description, const TRaster* wallpaper,

@@ -59,4 +59,31 @@ TEST(OutputPicture, EachPicturePixelBecomesASquareOfDevicePixels) {
     }
 }
 
+// Spread within the buffer that holds the picture in its corner, the result is the same as from a
+// picture of its own: no pixel is overwritten before it is read.
+TEST(OutputPicture, EnlargingInPlaceGivesWhatEnlargingACopyGives) {
+    struct Case {
+        int cell, pictureWidth, pictureHeight, width, height;
+    };
+    const Case cases[] = {{2, 7, 5, 13, 9}, {2, 4, 4, 8, 8}, {3, 5, 4, 14, 11}, {2, 1, 1, 2, 1}};
+    for (const Case& c : cases) {
+        TRaster picture(c.pictureWidth, c.pictureHeight);
+        for (std::size_t i = 0; i < picture.Pixels.size(); ++i) {
+            picture.Pixels[i] = static_cast<std::uint32_t>(0x10000 + i * 7);
+        }
+        const int stride = c.width + 3;
+        std::vector<std::uint32_t> expected(static_cast<std::size_t>(stride * c.height), 0xBEEF);
+        DrawEnlarged(picture, c.cell, expected.data(), c.width, c.height, stride * 4);
+        std::vector<std::uint32_t> inPlace(expected.size(), 0xBEEF);
+        for (int y = 0; y < c.pictureHeight; ++y) {
+            for (int x = 0; x < c.pictureWidth; ++x) {
+                inPlace[static_cast<std::size_t>(y * stride + x)] = picture.At(x, y);
+            }
+        }
+        EnlargeInPlace(c.cell, c.pictureWidth, c.pictureHeight, inPlace.data(), c.width, c.height,
+                       stride * 4);
+        EXPECT_EQ(inPlace, expected) << "cell " << c.cell << ", " << c.width << "x" << c.height;
+    }
+}
+
 }  // namespace
