@@ -532,9 +532,9 @@ TColor ShownPixel(TImage& image, int x, int y) {
     return qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16);
 }
 
-TShownImage ShownImage(TImage& image) {
-    ProcessEvents();
-    const QImage shown = LastPainted(WidgetOf(image));
+namespace {
+
+TShownImage ShownOf(const QImage& shown) {
     TShownImage result;
     result.Width = shown.width();
     result.Height = shown.height();
@@ -547,6 +547,25 @@ TShownImage ShownImage(TImage& image) {
         }
     }
     return result;
+}
+
+}  // namespace
+
+TShownImage ShownImage(TImage& image) {
+    ProcessEvents();
+    return ShownOf(LastPainted(WidgetOf(image)));
+}
+
+TShownImage ShownWindow(TForm& form) {
+    ProcessEvents();
+    QWidget* window = WindowOf(form);
+    return ShownOf(LastPainted(window));
+}
+
+TRect PlaceInWindow(const TControl& control) {
+    QWidget* widget = WidgetOf(control);
+    const QPoint at = InWindow(widget, QPoint(0, 0));
+    return {at.x(), at.y(), at.x() + widget->width(), at.y() + widget->height()};
 }
 
 void WhenModal(std::function<void(TForm&)> action) {

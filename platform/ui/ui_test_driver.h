@@ -122,6 +122,10 @@ struct TShownImage {
     TColor At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
 };
 TShownImage ShownImage(TImage& image);
+// The whole window as last painted, frame left out, and where a control lies in it (in the
+// window's layout pixels).
+TShownImage ShownWindow(TForm& form);
+TRect PlaceInWindow(const TControl& control);
 
 // Runs `action` with the next form that starts a modal loop, once it is shown and active; the
 // action's input is processed inside that loop.

@@ -38,7 +38,9 @@ real_desktop_start_session() {
 real_desktop_run() {
     local name=$1
     shift
-    timeout "$E2E_LIFETIME" "$@" >"$E2E_ROOT/$name.log" 2>&1 &
+    # The log is there before the program starts, so that a follower of it can start at once.
+    : >"$E2E_ROOT/$name.log"
+    timeout "$E2E_LIFETIME" "$@" >>"$E2E_ROOT/$name.log" 2>&1 &
     E2E_PIDS+=($!)
     REAL_DESKTOP_PIDS+=("$name:$!")
 }
