@@ -32,7 +32,7 @@ std::vector<std::filesystem::path> FollowedDirectories() {
     return directories;
 }
 
-std::optional<std::string> SaverCommandLine(const std::string& saver) {
+std::optional<std::string> SaverCommandLineEnteringProfileDirectory(const std::string& saver) {
     std::error_code error;
     const std::filesystem::path directory = std::filesystem::absolute(ProfileDirectory(), error);
     if (saver == kNoneMarker || error || chdir(directory.c_str()) != 0) {
