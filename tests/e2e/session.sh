@@ -150,9 +150,14 @@ e2e_window() {
     [[ -n "${E2E_WINDOW_CLASS:-}" ]] && search=(--class)
     # shellcheck disable=SC2016 # the $ is the regular expression's
     pattern="^$(printf '%s' "${E2E_WINDOW_CLASS:-$title}" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
-    id=$(timeout "$E2E_WAIT" xdotool search --sync --onlyvisible --limit 1 "${search[@]}" \
-        "$pattern") ||
-        e2e_fail "no window \"$title\" appeared"
+    # A window that goes while the search looks at it (a desktop's short-lived windows) ends
+    # xdotool with BadWindow: the search then starts again, within the same time.
+    local deadline=$((SECONDS + E2E_WAIT)) tries=0
+    until id=$(timeout "$((deadline - SECONDS))" xdotool search --sync --onlyvisible --limit 1 \
+        "${search[@]}" "$pattern" 2>>"$E2E_ROOT/xdotool.log"); do
+        ((++tries < 20 && deadline - SECONDS > 0)) ||
+            e2e_fail "no window \"$title\" appeared: $(tail -n 3 "$E2E_ROOT/xdotool.log")"
+    done
     # The search ignores letter case; the title must not.
     shown=$(xdotool getwindowname "$id")
     [[ "$shown" == "$title" ]] || e2e_fail "the window is titled \"$shown\", not \"$title\""
