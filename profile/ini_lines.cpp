@@ -66,17 +66,22 @@ const IniLine* IniLineScanner::Next() {
     line_.kind = IniLine::Kind::kOther;
     line_.begin = position_;
     line_.valueBegin = 0;
-    line_.name.clear();
+    line_.name = {};
     line_.nameCut = false;
-    line_.value.clear();
+    line_.value = {};
     line_.blank = false;
     line_.endsWithLf = false;
     state_ = State::kLeading;
     pendingBlanks_.clear();
     pendingBlanksCut_ = false;
     pendingCr_ = false;
+    name_.clear();
+    value_.clear();
     bool seen = false;  // any byte of this line
     while (NextChunk()) {
+        // Nearly every line lies wholly within one chunk: it is taken apart where it lies, its
+        // name and value left in the chunk. Only a line across chunks is gathered as it comes.
+        const bool wholeInChunk = !seen;
         seen = true;
         if (chunk_.bytes.empty()) {
             // A hole: zero bytes, which make the line no section or key.
@@ -94,7 +99,7 @@ const IniLine* IniLineScanner::Next() {
             if (data.front() == '\n') {
                 used_ += 1;
                 position_ += 1;
-                return Finish(position_ - 2, position_, true);
+                return FinishFed(position_ - 2, position_, true);
             }
             pendingCr_ = false;
             Feed("\r", position_ - 1);
@@ -106,11 +111,15 @@ const IniLine* IniLineScanner::Next() {
             if (text.ends_with('\r')) {
                 text.remove_suffix(1);
             }
-            Feed(text, position_);
+            if (wholeInChunk) {
+                TakeApart(text, position_);
+            } else {
+                Feed(text, position_);
+            }
             const std::uint64_t end = position_ + text.size();
             position_ += length + 1;
             used_ += length + 1;
-            return Finish(end, position_, true);
+            return wholeInChunk ? Finish(end, position_, true) : FinishFed(end, position_, true);
         }
         // The line goes on in the next chunk. A CR at the end of this one may be the first half
         // of its line end, so it waits for the byte after it.
@@ -128,7 +137,43 @@ const IniLine* IniLineScanner::Next() {
         return nullptr;
     }
     // A CR closing the file belongs to the line end.
-    return Finish(pendingCr_ ? position_ - 1 : position_, position_, false);
+    return FinishFed(pendingCr_ ? position_ - 1 : position_, position_, false);
+}
+
+// The same classification as Feed's for a line's whole text at once, in a few passes of the
+// library's byte search, the name and value left as views of the text.
+void IniLineScanner::TakeApart(std::string_view text, std::uint64_t offset) {
+    const std::size_t first = FirstNotBlank(text);
+    if (first == text.size()) {
+        state_ = State::kLeading;
+        return;
+    }
+    const char c = text[first];
+    if (c == ';' || c == '=' || HasNul(text)) {
+        state_ = State::kOther;
+        return;
+    }
+    std::string_view name;
+    if (c == '[') {
+        name = text.substr(first + 1);
+        name = name.substr(0, std::min(name.find(']'), name.size()));
+        name.remove_prefix(FirstNotBlank(name));
+        state_ = State::kSectionRest;
+    } else {
+        const std::size_t equals = text.find('=', first);
+        if (equals == std::string_view::npos) {
+            state_ = State::kOther;
+            return;
+        }
+        name = text.substr(first, equals - first);
+        const std::string_view value = text.substr(equals + 1);
+        line_.value = value.substr(0, std::min(value.size(), kKeptValueLength));
+        line_.valueBegin = offset + equals + 1;
+        state_ = State::kValue;
+    }
+    name = name.substr(0, EndWithoutBlanks(name));
+    line_.nameCut = name.size() > kKeptNameLength;
+    line_.name = name.substr(0, std::min(name.size(), kKeptNameLength));
 }
 
 // Classifies the line as its text comes, keeping no more of it than a line keeps.
@@ -190,8 +235,8 @@ void IniLineScanner::Feed(std::string_view text, std::uint64_t offset) {
                     return;
                 }
                 if (keyDetails_) {
-                    const std::size_t room = kKeptValueLength - line_.value.size();
-                    line_.value.append(rest.substr(0, std::min(room, rest.size())));
+                    const std::size_t room = kKeptValueLength - value_.size();
+                    value_.append(rest.substr(0, std::min(room, rest.size())));
                 }
                 return;
             }
@@ -206,7 +251,7 @@ void IniLineScanner::FeedName(std::string_view part) {
         KeepPendingBlanks(part);
         return;
     }
-    std::string& name = line_.name;
+    std::string& name = name_;
     if (name.empty()) {
         const std::size_t leading = FirstNotBlank(part);
         part.remove_prefix(leading);
@@ -235,6 +280,13 @@ void IniLineScanner::KeepPendingBlanks(std::string_view blanks) {
     const std::size_t room = kKeptNameLength - std::min(pendingBlanks_.size(), kKeptNameLength);
     pendingBlanks_.append(blanks.substr(0, std::min(room, blanks.size())));
     pendingBlanksCut_ = pendingBlanksCut_ || blanks.size() > room;
+}
+
+// Finishes a line gathered across chunks.
+IniLine* IniLineScanner::FinishFed(std::uint64_t end, std::uint64_t next, bool lf) {
+    line_.name = name_;
+    line_.value = value_;
+    return Finish(end, next, lf);
 }
 
 IniLine* IniLineScanner::Finish(std::uint64_t end, std::uint64_t next, bool lf) {

@@ -34,11 +34,12 @@ struct IniLine {
     std::uint64_t end = 0;         // one past its last byte, the line end left out
     std::uint64_t next = 0;        // first byte of the next line
     std::uint64_t valueBegin = 0;  // a key line: first byte after its "="
-    std::string name;              // section or key name, at most kKeptNameLength bytes of it
-    bool nameCut = false;          // the name is longer than that
-    std::string value;             // a key's value, at most kKeptValueLength bytes of it
-    bool blank = false;            // the text is empty or blanks only
-    bool endsWithLf = false;       // its line end holds an LF; without one it is the last line
+    // Both views are valid until the next line is read.
+    std::string_view name;    // section or key name, at most kKeptNameLength bytes of it
+    bool nameCut = false;     // the name is longer than that
+    std::string_view value;   // a key's value, at most kKeptValueLength bytes of it
+    bool blank = false;       // the text is empty or blanks only
+    bool endsWithLf = false;  // its line end holds an LF; without one it is the last line
 
     // The whole name equals `wanted` (letter case aside).
     bool NameIs(std::string_view wanted) const { return !nameCut && SameText(name, wanted); }
@@ -70,9 +71,11 @@ class IniLineScanner {
     enum class State { kLeading, kSectionName, kSectionRest, kKeyName, kValue, kOther };
 
     bool NextChunk();
+    void TakeApart(std::string_view text, std::uint64_t offset);
     void Feed(std::string_view text, std::uint64_t offset);
     void FeedName(std::string_view part);
     void KeepPendingBlanks(std::string_view blanks);
+    IniLine* FinishFed(std::uint64_t end, std::uint64_t next, bool lf);
     IniLine* Finish(std::uint64_t end, std::uint64_t next, bool lf);
 
     ChunkReader reader_;
@@ -83,6 +86,9 @@ class IniLineScanner {
     std::uint64_t position_ = 0;
     bool pendingCr_ = false;  // the last byte fed was held back: a CR that may end the line
     State state_ = State::kLeading;
+    // A line that runs across chunks is gathered here as it comes, no more of it than it keeps.
+    std::string name_;
+    std::string value_;
     std::string pendingBlanks_;      // blanks in a name, kept only if more of the name follows
     bool pendingBlanksCut_ = false;  // more of them than a name keeps
     bool keyDetails_ = true;

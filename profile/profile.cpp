@@ -33,7 +33,10 @@ class ListedKeys {
             VisitSectionKeys(lines, sectionName, [this](const IniLine& line) {
                 const std::string_view name = std::string_view(line.name).substr(0, kMaxTextLength);
                 names_.AddNew(name, [&] {
-                    return NameTable::Entry{texts_.Keep(name), texts_.Keep(line.value)};
+                    // Kept as the line its name would list as, so that listing it is one copy.
+                    const std::string_view kept = texts_.KeepJoined(name, '=', line.value);
+                    return NameTable::Entry{kept.substr(0, name.size()),
+                                            kept.substr(name.size() + 1)};
                 });
                 return true;
             });
@@ -104,7 +107,7 @@ void AddSectionNames(const ListedKeys& keys, TStrings& list) {
     for (const ListedKeys::Name& listed : keys.Names()) {
         names.emplace_back(listed.name);
     }
-    list.AddStrings(names);
+    list.AddStrings(std::move(names));
 }
 
 // A sorted list refuses having its lines replaced; it is refused whole, before anything.
@@ -137,7 +140,12 @@ void FillSectionLines(const ListedKeys& keys, TStringList& list) {
         const std::string_view value = keys.ValueOf(listed);
         const auto line = held.empty() ? nullptr : heldLineOfName.Find(listed.name);
         std::string entry;
-        if (!value.empty()) {
+        if (value.data() == listed.name.data() + listed.name.size() + 1) {
+            // The name's own value, kept right after it and its "=".
+            if (!value.empty()) {
+                entry.assign(listed.name.data(), listed.name.size() + 1 + value.size());
+            }
+        } else if (!value.empty()) {
             entry.reserve(listed.name.size() + 1 + value.size());
             entry.append(listed.name).append("=").append(value);
         }

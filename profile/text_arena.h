@@ -14,20 +14,36 @@ class TextArena {
         if (text.empty()) {
             return {};
         }
-        if (text.size() > room_) {
-            const std::size_t size = std::max(text.size(), kBlockSize);
-            blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-            free_ = blocks_.back().get();
-            room_ = size;
-        }
-        char* copy = free_;
+        char* copy = Room(text.size());
         std::memcpy(copy, text.data(), text.size());
-        free_ += text.size();
-        room_ -= text.size();
         return {copy, text.size()};
     }
 
+    // One copy of the three texts one after the other: a line name=value whose name and value
+    // are views of it.
+    std::string_view KeepJoined(std::string_view first, char separator, std::string_view second) {
+        const std::size_t size = first.size() + 1 + second.size();
+        char* copy = Room(size);
+        std::memcpy(copy, first.data(), first.size());
+        copy[first.size()] = separator;
+        std::memcpy(copy + first.size() + 1, second.data(), second.size());
+        return {copy, size};
+    }
+
   private:
+    char* Room(std::size_t size) {
+        if (size > room_) {
+            const std::size_t block = std::max(size, kBlockSize);
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(block));
+            free_ = blocks_.back().get();
+            room_ = block;
+        }
+        char* room = free_;
+        free_ += size;
+        room_ -= size;
+        return room;
+    }
+
     static constexpr std::size_t kBlockSize = 64 * 1024;
 
     std::vector<std::unique_ptr<char[]>> blocks_;

@@ -63,6 +63,17 @@ int TStringList::Add(std::string&& text) {
     return AddText(std::move(text));
 }
 
+void TStringList::AddStrings(std::vector<std::string>&& texts) {
+    if (!sorted_ && items_.empty()) {
+        items_ = std::move(texts);
+        return;
+    }
+    Reserve(Count() + static_cast<int>(texts.size()));
+    for (std::string& text : texts) {
+        AddText(std::move(text));
+    }
+}
+
 void TStringList::Delete(int index) {
     CheckIndex(index);
     items_.erase(items_.begin() + index);

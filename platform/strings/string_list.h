@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // A list of texts that something can be appended to: a string list, or a combo box's entries.
@@ -14,6 +15,9 @@ class TStrings {
     virtual void Clear() = 0;
     // Adds the texts as Add would one after the other; a list that can do it in one step does.
     virtual void AddStrings(const std::vector<std::string>& texts);
+    // As above, for texts the caller no longer needs: a list that keeps them as they are takes
+    // them over instead of copying.
+    virtual void AddStrings(std::vector<std::string>&& texts) { AddStrings(std::as_const(texts)); }
     // First entry equal to `text`, the letters a to z compared without regard to case; -1 if none.
     virtual int IndexOf(const std::string& text) const;
 
@@ -28,6 +32,8 @@ class TStringList : public TStrings {
     std::string Get(int index) const override;
     int Add(const std::string& text) override;
     int Add(std::string&& text);  // as Add, moving the text in
+    using TStrings::AddStrings;
+    void AddStrings(std::vector<std::string>&& texts) override;
     void Delete(int index) override;
     void Clear() override { items_.clear(); }
     int IndexOf(const std::string& text) const override;

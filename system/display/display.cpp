@@ -44,8 +44,10 @@ std::string SizeText(int width, int height) {
 // Decodes the wallpaper within what the scene's screens can show; a picture that cannot be read
 // or is far larger than the screens is left out, with one line saying so.
 std::optional<TRaster> DecodeWallpaper(const std::string& path, const TDesktopScene& scene) {
-    const TDecodedPicture decoded = DecodePictureWithin(
-        path, PicturePixelBudget(std::int64_t{scene.ScreenWidth} * scene.ScreenHeight));
+    const std::int64_t budget =
+        PicturePixelBudget(std::int64_t{scene.ScreenWidth} * scene.ScreenHeight);
+    const TDecodedPicture decoded =
+        DecodePictureWithin(path, budget, WholePicturePixelLimit(budget));
     switch (decoded.Fit) {
         case PictureFit::kWhole:
             break;

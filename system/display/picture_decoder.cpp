@@ -21,6 +21,9 @@ namespace {
 
 constexpr std::int64_t kFullHdPixels = 1920 * 1080;
 constexpr std::int64_t kScreensPerBudget = 4;
+// A camera's photograph (48 million pixels and a little more) is decoded at its own size on any
+// screen: refused, a PNG or BMP would show nothing, and a centred one shows at its own size.
+constexpr std::int64_t kPhotographPixels = 50'000'000;
 constexpr std::size_t kChunk = 64 * 1024;
 // A file larger than its largest allowed picture stored uncompressed, plus room for headers and
 // metadata, holds more than a picture within the budget needs.
@@ -29,18 +32,21 @@ constexpr std::int64_t kFileSlack = 1 << 20;
 
 struct LoadState {
     std::int64_t maxPixels = 0;
+    std::int64_t wholePixels = 0;
     PictureFit fit = PictureFit::kWhole;
     int width = 0;
     int height = 0;
 };
 
-bool DecodesSmallerDirectly(GdkPixbufLoader* loader) {
+bool IsScalable(GdkPixbufLoader* loader) {
+    GdkPixbufFormat* format = gdk_pixbuf_loader_get_format(loader);
+    return format != nullptr && gdk_pixbuf_format_is_scalable(format);
+}
+
+bool IsJpeg(GdkPixbufLoader* loader) {
     GdkPixbufFormat* format = gdk_pixbuf_loader_get_format(loader);
     if (format == nullptr) {
         return false;
-    }
-    if (gdk_pixbuf_format_is_scalable(format)) {
-        return true;
     }
     gchar* name = gdk_pixbuf_format_get_name(format);
     const bool jpeg = name != nullptr && std::strcmp(name, "jpeg") == 0;
@@ -56,7 +62,12 @@ void OnSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer dat
     if (width <= 0 || height <= 0 || pixels <= state->maxPixels) {
         return;
     }
-    if (!DecodesSmallerDirectly(loader)) {
+    // A drawing has no size of its own to keep; a photograph is kept whole while it can be.
+    const bool drawing = IsScalable(loader);
+    if (!drawing && pixels <= state->wholePixels) {
+        return;
+    }
+    if (!drawing && !IsJpeg(loader)) {
         state->fit = PictureFit::kTooLarge;
         gdk_pixbuf_loader_set_size(loader, 0, 0);
         return;
@@ -131,19 +142,29 @@ std::int64_t PicturePixelBudget(std::int64_t screenPixels) {
     return kScreensPerBudget * (screenPixels > 0 ? screenPixels : kFullHdPixels);
 }
 
+std::int64_t WholePicturePixelLimit(std::int64_t budget) {
+    return std::max(budget, kPhotographPixels);
+}
+
 TDecodedPicture DecodePictureWithin(const std::string& path, std::int64_t maxPixels) {
+    return DecodePictureWithin(path, maxPixels, maxPixels);
+}
+
+TDecodedPicture DecodePictureWithin(const std::string& path, std::int64_t maxPixels,
+                                    std::int64_t wholePixels) {
     TDecodedPicture decoded;
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
     if (!file.Valid() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return decoded;
     }
-    if (status.st_size > maxPixels * kBytesPerPixel + kFileSlack) {
+    if (status.st_size > std::max(maxPixels, wholePixels) * kBytesPerPixel + kFileSlack) {
         decoded.Fit = PictureFit::kTooLarge;
         return decoded;
     }
     LoadState state;
     state.maxPixels = maxPixels;
+    state.wholePixels = wholePixels;
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     g_signal_connect(loader, "size-prepared", G_CALLBACK(OnSizePrepared), &state);
     const bool fed = Feed(loader, file.Get(), state);

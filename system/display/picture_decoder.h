@@ -12,6 +12,11 @@
 // a huge picture cannot cost gigabytes and seconds.
 std::int64_t PicturePixelBudget(std::int64_t screenPixels);
 
+// How many pixels a photograph (any format but a drawing such as SVG) may have and still be
+// decoded at its own size, for a budget of `budget`: never less than a camera's photograph (50
+// million pixels, 200 MB decoded), so that one always shows, centred at its own size.
+std::int64_t WholePicturePixelLimit(std::int64_t budget);
+
 enum class PictureFit {
     kWhole,       // decoded at its own size
     kScaledDown,  // over the budget, in a format that decodes at a smaller size directly
@@ -31,6 +36,12 @@ struct TDecodedPicture {
 // opaque), with at most `maxPixels` pixels. The size is learnt from the file's header before any
 // pixel is decoded.
 TDecodedPicture DecodePictureWithin(const std::string& path, std::int64_t maxPixels);
+
+// As above, but a picture that is not a drawing is decoded at its own size up to `wholePixels`;
+// past `maxPixels` a drawing, and past `wholePixels` a JPEG, is drawn smaller, anything else
+// refused.
+TDecodedPicture DecodePictureWithin(const std::string& path, std::int64_t maxPixels,
+                                    std::int64_t wholePixels);
 
 // As DecodePictureWithin, with the budget of a full-HD screen. Nothing for a missing file, one
 // that cannot be decoded, or one over the budget.

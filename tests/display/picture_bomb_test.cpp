@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -110,11 +111,13 @@ struct Outcome {
     long peakGrowthMb = 0;
 };
 
-Outcome DecodeInChild(const std::string& path, std::int64_t maxPixels) {
+Outcome DecodeInChild(const std::string& path, std::int64_t maxPixels,
+                      std::int64_t wholePixels = 0) {
     const std::string report = RunInChild([&] {
         rusage before{};
         getrusage(RUSAGE_SELF, &before);
-        const TDecodedPicture decoded = DecodePictureWithin(path, maxPixels);
+        const TDecodedPicture decoded =
+            DecodePictureWithin(path, maxPixels, std::max(maxPixels, wholePixels));
         rusage after{};
         getrusage(RUSAGE_SELF, &after);
         const TRaster* raster = decoded.Raster ? &*decoded.Raster : nullptr;
@@ -190,6 +193,46 @@ TEST(PictureBombs, APictureWithinTheBudgetIsDecodedWholeAndOneJustOverIsNot) {
         EXPECT_EQ(decoded.FileHeight, 50);
         EXPECT_EQ(decoded.Raster ? decoded.Raster->Width : 0, c.width);
     }
+}
+
+// A photograph far larger than a small screen still shows, at its own size, and what is past the
+// photograph's limit is refused or drawn smaller as before.
+TEST(PictureBombs, APhotographLargerThanTheBudgetIsDecodedWholeUpToItsOwnLimit) {
+    TempWindowsDir dir;
+    dir.Write("small.bmp", RleBmp(100, 50));
+    dir.Write("small.svg", Svg(100, 50));
+    struct Case {
+        const char* name;
+        std::int64_t wholePixels;
+        PictureFit fit;
+        int width;
+    };
+    const Case cases[] = {
+        {"small.bmp", 5000, PictureFit::kWhole, 100},
+        {"small.bmp", 4999, PictureFit::kTooLarge, 0},
+        {"small.svg", 5000, PictureFit::kScaledDown, 50},  // a drawing keeps to the budget
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " whole up to " + std::to_string(c.wholePixels));
+        const TDecodedPicture decoded =
+            DecodePictureWithin((dir.Path() / c.name).string(), 1250, c.wholePixels);
+        EXPECT_EQ(decoded.Fit, c.fit);
+        EXPECT_EQ(decoded.Raster ? decoded.Raster->Width : 0, c.width);
+    }
+
+    // A 6000 x 4000 photograph on a 1366 x 768 screen, with the limits the desktop uses.
+    const std::int64_t budget = PicturePixelBudget(1366 * 768);
+    dir.Write("photo.png", OneBitPng(6000, 4000));
+    const Outcome photo =
+        DecodeInChild((dir.Path() / "photo.png").string(), budget, WholePicturePixelLimit(budget));
+    EXPECT_EQ(photo.fit, PictureFit::kWhole);
+    EXPECT_EQ(photo.width, 6000);
+    EXPECT_EQ(photo.height, 4000);
+    dir.Write("bomb.png", OneBitPng(20000, 20000));
+    EXPECT_EQ(DecodeInChild((dir.Path() / "bomb.png").string(), budget,
+                            WholePicturePixelLimit(budget))
+                  .fit,
+              PictureFit::kTooLarge);
 }
 
 }  // namespace

@@ -30,10 +30,11 @@ for period in first second; do
     xset s activate || e2e_fail "xset s activate failed"
     wait_saver "on own"
     e2e_note "the server blanks once the saver ended in the $period idle period"
-    # The user is back: the stand-in window is ready for the next idle period.
+    # The user is back. The session then sets its stand-in window again, which the server
+    # announces to no one; the next period's start below shows that it did.
     x=$((x + 50))
     xdotool mousemove "$x" 100 || e2e_fail "cannot move the pointer"
-    wait_saver "off external"
+    wait_saver "off"
 done
 e2e_expect_eq "saver starts in two idle periods" "$(session_starts)" 2
 session_expect_running

@@ -38,14 +38,16 @@ real_desktop_start_session() {
 real_desktop_run() {
     local name=$1
     shift
-    timeout "$E2E_LIFETIME" "$@" >"$E2E_ROOT/$name.log" 2>&1 &
+    # The log is there before the program starts, so that a follower of it can start at once.
+    : >"$E2E_ROOT/$name.log"
+    timeout "$E2E_LIFETIME" "$@" >>"$E2E_ROOT/$name.log" 2>&1 &
     E2E_PIDS+=($!)
     REAL_DESKTOP_PIDS+=("$name:$!")
 }
 
 # Waits for a window of the class to be mapped: the program has come up.
 real_desktop_wait_window() {
-    timeout "$E2E_WAIT" xdotool search --sync --onlyvisible --class "$1" >/dev/null ||
+    e2e_search_window --class "$1" >/dev/null ||
         e2e_fail "no window of class $1 appeared: $(tail -n 5 "$E2E_ROOT"/*.log)"
 }
 

@@ -60,6 +60,30 @@ TEST(SortedStringList, KeepsCollationOrderAndAddsNoDuplicate) {
     EXPECT_EQ(list.IndexOf("Critters"), -1);
 }
 
+// Texts handed over add as the same texts copied do, into empty and filled lists of both kinds.
+TEST(StringListAddStrings, TextsHandedOverAddAsCopiedOnes) {
+    const std::vector<std::string> texts = {"Weave", "boxes", "BOXES", "(None)"};
+    for (const bool sorted : {false, true}) {
+        for (const std::vector<std::string>& held :
+             {std::vector<std::string>{}, std::vector<std::string>{"Boxes", "Critters"}}) {
+            SCOPED_TRACE(std::string(sorted ? "sorted" : "unsorted") + ", " +
+                         std::to_string(held.size()) + " held");
+            TStringList copied;
+            TStringList handedOver;
+            for (TStringList* list : {&copied, &handedOver}) {
+                list->SetSorted(sorted);
+                list->AddStrings(held);
+            }
+            copied.AddStrings(texts);
+            handedOver.AddStrings(std::vector<std::string>(texts));
+            EXPECT_EQ(Entries(handedOver), Entries(copied));
+            // A sorted list drops the two later spellings of "Boxes".
+            const std::size_t dropped = sorted ? (held.empty() ? 1 : 2) : 0;
+            EXPECT_EQ(Entries(copied).size(), held.size() + texts.size() - dropped);
+        }
+    }
+}
+
 TEST(SortedStringList, SwitchingSortingOnSortsAtOnceAndKeepsDuplicates) {
     TStringList list;
     for (const char* text : {"zig", "Alpha", "zag", "alpha", "(None)"}) {

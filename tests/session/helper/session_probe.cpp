@@ -4,7 +4,7 @@
 //                                     a manager to come)
 //   session_probe saver               the server's saver: "on" or "off", and whether it shows a
 //                                     client's window ("external") or its own blank
-//   session_probe saver-wait STATE    waits until the saver is as STATE says ("on own", ...)
+//   session_probe saver-wait STATE    waits until the saver is as STATE says ("on own", "off")
 //   session_probe resources           the server's resources of every client, by kind
 //   session_probe hold-xsettings      owns the screen's XSETTINGS selection, as another manager,
 //                                     prints "holding" and keeps it until its input ends
@@ -152,7 +152,9 @@ int WaitForSaver(xcb_connection_t* c, xcb_window_t root, const std::string& want
         if (state.empty()) {
             return 1;
         }
-        if (state == wanted) {
+        // "on" or "off" alone leaves the kind open: the server tells no one when a client sets
+        // or clears the saver's attributes, so a kind cannot be waited for, only read.
+        if (state == wanted || state.rfind(wanted + " ", 0) == 0) {
             std::cout << state << "\n";
             return 0;
         }
