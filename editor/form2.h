@@ -77,6 +77,10 @@ class TForm2 : public TForm {
     void RefreshCatalogue(const std::string& text);
 
     TEditorHost host_;
+    // The tile's and the sample's pixel stamps after the sample was last tiled: while both
+    // hold, tiling again would change no pixel.
+    std::uint64_t tiledFrom_ = 0;
+    std::uint64_t tiledInto_ = 0;
 };
 
 // The program's editor window while it exists.

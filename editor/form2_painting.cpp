@@ -78,11 +78,17 @@ void TForm2::ShowPatternValue(const std::string& V) {
 
 void TForm2::RefreshSample() {
     TBitmap& target = Image2->Picture();
+    // Every mouse move refreshes the sample, and most change neither the tile nor the sample.
+    if (PatternBitmap->PixelsStamp() == tiledFrom_ && target.PixelsStamp() == tiledInto_) {
+        return;
+    }
     for (int y = 0; y < target.Height(); y += PatternBitmap->Height()) {
         for (int x = 0; x < target.Width(); x += PatternBitmap->Width()) {
             target.Canvas().Draw(x, y, *PatternBitmap);
         }
     }
+    tiledFrom_ = PatternBitmap->PixelsStamp();
+    tiledInto_ = target.PixelsStamp();
 }
 
 void TForm2::Image1MouseMove(TShiftState, int X, int Y) {

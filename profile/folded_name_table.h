@@ -8,6 +8,38 @@
 
 #include "platform/strings/text.h"
 
+// A hash of the name, eight bytes at a time, the letters A to Z made small first, so that names
+// equal under SameText hash alike.
+inline std::uint64_t FoldedWord(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const std::uint64_t low = word & (0x7F * kOnes);
+    // The high bit of each byte: set from 'A' on, and from past 'Z' on; ASCII bytes only.
+    const std::uint64_t fromA = low + (0x80 - 'A') * kOnes;
+    const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * kOnes;
+    const std::uint64_t upper = (fromA ^ pastZ) & ~word & (0x80 * kOnes);
+    return word | upper >> 2;
+}
+
+inline std::uint32_t FoldedHash(std::string_view name) {
+    const auto mix = [](std::uint64_t value) {
+        value *= 0xBF58476D1CE4E5B9ull;
+        return value ^ value >> 31;
+    };
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ name.size();
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + i, 8);
+        hash = mix(hash ^ FoldedWord(word));
+    }
+    if (i < name.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data() + i, name.size() - i);
+        hash = mix(hash ^ FoldedWord(word));
+    }
+    return static_cast<std::uint32_t>(hash ^ hash >> 32);
+}
+
 // Names in the order first added, each with a value, where names equal under SameText (letters
 // a to z without regard to case) are one name. Flat and open-addressed, so that sections of many
 // thousands of keys stay cheap to index. The names are views: their bytes must outlive the table.
@@ -35,7 +67,7 @@ class FoldedNameTable {
         if ((entries_.size() + 1) * 4 > slots_.size() * 3) {
             Rehash(slots_.size() * 2);
         }
-        const std::uint32_t hash = Hash(name);
+        const std::uint32_t hash = FoldedHash(name);
         Slot& slot = slots_[Locate(name, hash)];
         if (slot.entry != 0) {
             return false;
@@ -47,7 +79,7 @@ class FoldedNameTable {
 
     // The entry of the name held equal to `name`, or null.
     const Entry* Find(std::string_view name) const {
-        const Slot& slot = slots_[Locate(name, Hash(name))];
+        const Slot& slot = slots_[Locate(name, FoldedHash(name))];
         return slot.entry == 0 ? nullptr : &entries_[slot.entry - 1];
     }
 
@@ -65,39 +97,6 @@ class FoldedNameTable {
             count *= 2;
         }
         return count;
-    }
-
-    // Eight bytes at a time, the letters A to Z made small first, so that names equal under
-    // SameText hash alike.
-    static std::uint32_t Hash(std::string_view name) {
-        std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ name.size();
-        std::size_t i = 0;
-        for (; i + 8 <= name.size(); i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, name.data() + i, 8);
-            hash = Mix(hash ^ Folded(word));
-        }
-        if (i < name.size()) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, name.data() + i, name.size() - i);
-            hash = Mix(hash ^ Folded(word));
-        }
-        return static_cast<std::uint32_t>(hash ^ hash >> 32);
-    }
-
-    static std::uint64_t Folded(std::uint64_t word) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-        const std::uint64_t low = word & (0x7F * kOnes);
-        // The high bit of each byte: set from 'A' on, and from past 'Z' on; ASCII bytes only.
-        const std::uint64_t fromA = low + (0x80 - 'A') * kOnes;
-        const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * kOnes;
-        const std::uint64_t upper = (fromA ^ pastZ) & ~word & (0x80 * kOnes);
-        return word | upper >> 2;
-    }
-
-    static std::uint64_t Mix(std::uint64_t value) {
-        value *= 0xBF58476D1CE4E5B9ull;
-        return value ^ value >> 31;
     }
 
     std::size_t Locate(std::string_view name, std::uint32_t hash) const {

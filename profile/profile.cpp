@@ -8,6 +8,7 @@
 #include "platform/strings/exceptions.h"
 #include "platform/strings/string_list.h"
 #include "platform/strings/text.h"
+#include "profile/distinct_names.h"
 #include "profile/folded_name_table.h"
 #include "profile/ini_text.h"
 #include "profile/profile_file.h"
@@ -27,27 +28,48 @@ constexpr std::size_t kMaxNameLength = 127;
 // first line. None when the file or the section is missing.
 class ListedKeys {
   public:
+    struct Name {
+        std::string_view name;
+        std::string_view value;
+    };
+
     ListedKeys(const TIniFile& ini, std::string_view section) {
         const std::string sectionName = CutText(section, kMaxNameLength);
-        ReadProfileLines(ini.FileName(), [&](IniLineScanner& lines) {
-            VisitSectionKeys(lines, sectionName, [this](const IniLine& line) {
-                const std::string_view name = std::string_view(line.name).substr(0, kMaxTextLength);
-                names_.AddNew(name, [&] {
-                    // Kept as the line its name would list as, so that listing it is one copy.
-                    const std::string_view kept = texts_.KeepJoined(name, '=', line.value);
-                    return NameTable::Entry{kept.substr(0, name.size()),
-                                            kept.substr(name.size() + 1)};
-                });
+        std::vector<Name> lines;
+        DistinctNames names;
+        ReadProfileLines(ini.FileName(), [&](IniLineScanner& scanner) {
+            VisitSectionKeys(scanner, sectionName, [&](const IniLine& line) {
+                const std::string_view name = line.name.substr(0, kMaxTextLength);
+                // Kept as the line its name would list as, so that listing it is one copy.
+                const std::string_view kept = texts_.KeepJoined(name, '=', line.value);
+                lines.push_back({kept.substr(0, name.size()), kept.substr(name.size() + 1)});
+                names.Add(lines.back().name);
                 return true;
             });
         });
+        const std::vector<bool> first =
+            names.FirstOccurrences([&](std::size_t i) { return lines[i].name; });
+        std::size_t distinct = 0;
+        bool anyLong = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (first[i]) {
+                lines[distinct++] = lines[i];
+                anyLong = anyLong || lines[i].name.size() > kMaxNameLength;
+            }
+        }
+        lines.resize(distinct);
+        names_ = std::move(lines);
+        if (anyLong) {
+            byName_.emplace(names_.size());
+            for (const Name& listed : names_) {
+                byName_->Add(listed.name, listed.value);
+            }
+        }
     }
     ListedKeys(const ListedKeys&) = delete;
     ListedKeys& operator=(const ListedKeys&) = delete;
 
-    using NameTable = FoldedNameTable<std::string_view>;
-    using Name = NameTable::Entry;
-    const std::vector<Name>& Names() const { return names_.Entries(); }
+    const std::vector<Name>& Names() const { return names_; }
 
     // What a read of the listed name gives: the value of the first line of the key named by its
     // first 127 characters, cut to 255. For a name no longer than that, its own first value; for
@@ -56,13 +78,15 @@ class ListedKeys {
         if (listed.name.size() <= kMaxNameLength) {
             return listed.value;
         }
-        const auto* key = names_.Find(listed.name.substr(0, kMaxNameLength));
+        const auto* key = byName_->Find(listed.name.substr(0, kMaxNameLength));
         return key ? key->value : std::string_view();
     }
 
   private:
-    TextArena texts_;  // the names and values the table's views point to
-    NameTable names_;
+    TextArena texts_;  // the names and values the views point to
+    std::vector<Name> names_;
+    // The listed names, only when one of them is longer than a read looks at.
+    std::optional<FoldedNameTable<std::string_view>> byName_;
 };
 
 // Writes refuse what would not read back as itself or would touch another line: a line break or

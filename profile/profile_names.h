@@ -33,8 +33,9 @@ inline constexpr const char* kGridGranularityKey = "GridGranularity";
 inline constexpr const char* kIconTitleWrapKey = "IconTitleWrap";
 
 // Marker texts, compared exactly.
-inline constexpr const char* kNoneMarker = "(None)";       // no pattern, no file; every text default
-inline constexpr const char* kInitialComboText = "(none)";  // the Desktop window's combo boxes at start
+inline constexpr const char* kNoneMarker = "(None)";  // no pattern, no file; every text default
+inline constexpr const char* kInitialComboText =
+    "(none)";  // the Desktop window's combo boxes at start
 
 // Defaults of the integer keys.
 inline constexpr int kDefaultIconSpacing = 75;

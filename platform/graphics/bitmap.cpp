@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 
 #include "platform/graphics/graphics.h"
 
@@ -46,7 +47,13 @@ void TBitmap::Resize(int width, int height) {
     pixels_ = std::move(pixels);
     width_ = width;
     height_ = height;
+    pixelsStamp_ = NewStamp();  // a new size is new pixels, even when there are none
     Touch({0, 0, width, height});
+}
+
+std::uint64_t TBitmap::NewStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 TColor TBitmap::Pixel(int x, int y) const {

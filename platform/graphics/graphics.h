@@ -62,6 +62,9 @@ class TBitmap {
 
     // Counts drawings and changes of size, whether or not they changed a pixel.
     std::uint64_t Revision() const { return revision_; }
+    // Changes whenever a drawing changes a pixel or the size changes, to a value no other
+    // bitmap has had: equal stamps mean the same pixels as when the stamp was read.
+    std::uint64_t PixelsStamp() const { return pixelsStamp_; }
     // Runs after every drawing and change of size with the pixels whose colour it changed
     // (all of them for a new size, none when a drawing repeated what was there): the image
     // showing the bitmap repaints just those.
@@ -70,6 +73,9 @@ class TBitmap {
   private:
     void Touch(const TRect& changed) {
         ++revision_;
+        if (!changed.Empty()) {
+            pixelsStamp_ = NewStamp();
+        }
         if (OnChange) {
             OnChange(changed);
         }
@@ -80,12 +86,14 @@ class TBitmap {
     friend class TCanvas;
     TColor* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
     void Resize(int width, int height);
+    static std::uint64_t NewStamp();
 
     int width_ = 0;
     int height_ = 0;
     std::vector<TColor> pixels_;
     std::unique_ptr<TCanvas> canvas_;
     std::uint64_t revision_ = 0;
+    std::uint64_t pixelsStamp_ = 0;
 };
 
 struct TPen {

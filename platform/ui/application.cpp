@@ -89,6 +89,7 @@ struct THeldMessage {
     std::string category;
 };
 std::vector<THeldMessage>* heldMessages = nullptr;
+constexpr const char* kNoSharedMemory = "QT_XCB_NO_MITSHM";
 std::string startingProgram;
 
 // Without a display Qt reports a fatal error and aborts. A program started without one says so
@@ -114,7 +115,17 @@ std::unique_ptr<QApplication> ConnectToDisplay(int& argc, char** argv) {
     heldMessages = &held;
     startingProgram = ProgramFileName(argc > 0 && argv[0] != nullptr ? argv[0] : "");
     const QtMessageHandler previous = qInstallMessageHandler(HoldOrRefuse);
+    // These windows are small and repaint often: their pixels go to an X server through the
+    // connection itself. With shared memory, Qt waits for the server before each repaint that
+    // touches what the last one showed (a round trip per mouse move while painting).
+    const bool choseSharedMemory = qEnvironmentVariableIsSet(kNoSharedMemory);
+    if (!choseSharedMemory) {
+        qputenv(kNoSharedMemory, "1");
+    }
     auto qt = std::make_unique<QApplication>(argc, argv);
+    if (!choseSharedMemory) {
+        qunsetenv(kNoSharedMemory);  // programs started from here choose their own way
+    }
     qInstallMessageHandler(previous);
     heldMessages = nullptr;
     // Connected: what Qt said on the way goes out as it would have.

@@ -35,7 +35,7 @@ e2e_expect_eq "system.ini [boot] SCRNSAVE.EXE" "$(e2e_ini system.ini boot SCRNSA
 # Test is enabled only when the chosen saver exists in the working directory: a window of the
 # saver's own shows that it was found and started.
 e2e_click "$desktop" "$DESKTOP_TEST"
-saver=$(timeout "$E2E_WAIT" xdotool search --sync --onlyvisible --limit 1 --classname '^DRIFT\.SCR$') ||
+saver=$(e2e_search_window --classname '^DRIFT\.SCR$') ||
     e2e_fail "Test started no screen saver"
 e2e_note "the saver's window is up"
 

@@ -47,7 +47,7 @@ real_desktop_run() {
 
 # Waits for a window of the class to be mapped: the program has come up.
 real_desktop_wait_window() {
-    timeout "$E2E_WAIT" xdotool search --sync --onlyvisible --class "$1" >/dev/null ||
+    e2e_search_window --class "$1" >/dev/null ||
         e2e_fail "no window of class $1 appeared: $(tail -n 5 "$E2E_ROOT"/*.log)"
 }
 

@@ -145,14 +145,27 @@ e2e_wait_exit() {
 # Prints the id of the visible window whose title is exactly `title`, once it is there. With
 # E2E_WINDOW_CLASS set, the first visible window of that class, which must have that title (a
 # desktop program may have a window of the same title).
+# Waits for a visible window that xdotool's search arguments name: prints the first one's id.
+# A window that goes while the search looks at it (a desktop's short-lived windows) ends xdotool
+# with BadWindow: the search then starts again, within the same time.
+e2e_search_window() {
+    local deadline=$((SECONDS + E2E_WAIT)) tries=0 id
+    until id=$(timeout "$((deadline - SECONDS))" xdotool search --sync --onlyvisible --limit 1 \
+        "$@" 2>>"$E2E_ROOT/xdotool.log"); do
+        if ((++tries >= 20 || deadline - SECONDS <= 0)); then
+            tail -n 3 "$E2E_ROOT/xdotool.log" >&2
+            return 1
+        fi
+    done
+    echo "$id"
+}
+
 e2e_window() {
     local title=$1 pattern id shown search=(--name)
     [[ -n "${E2E_WINDOW_CLASS:-}" ]] && search=(--class)
     # shellcheck disable=SC2016 # the $ is the regular expression's
     pattern="^$(printf '%s' "${E2E_WINDOW_CLASS:-$title}" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
-    id=$(timeout "$E2E_WAIT" xdotool search --sync --onlyvisible --limit 1 "${search[@]}" \
-        "$pattern") ||
-        e2e_fail "no window \"$title\" appeared"
+    id=$(e2e_search_window "${search[@]}" "$pattern") || e2e_fail "no window \"$title\" appeared"
     # The search ignores letter case; the title must not.
     shown=$(xdotool getwindowname "$id")
     [[ "$shown" == "$title" ]] || e2e_fail "the window is titled \"$shown\", not \"$title\""

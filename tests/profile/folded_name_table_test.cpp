@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "profile/distinct_names.h"
+
 #include <string>
 #include <vector>
 
@@ -45,6 +47,31 @@ TEST(FoldedNameTable, NamesEqualButForLetterCaseAreOneAtEveryLength) {
         if (length == 1) {
             EXPECT_NE(table.Find("\xC1"), table.Find("\xE1"));
         }
+    }
+}
+
+// Gathering the names and telling them apart afterwards finds the same first occurrences as the
+// table does adding them one by one, for names that repeat in any case and at any distance.
+TEST(DistinctNames, FirstOccurrencesAreThoseTheTableKeeps) {
+    const std::string alphabet = "azAZ@[`{09 =\xC1\xE1";
+    for (std::size_t length = 0; length <= 20; ++length) {
+        SCOPED_TRACE(length);
+        std::vector<std::string> names;
+        for (std::size_t start = 0; start < 3 * alphabet.size(); ++start) {
+            std::string name;
+            for (std::size_t i = 0; i < length; ++i) {
+                name += alphabet[(start * 3 + i * 5) % alphabet.size()];
+            }
+            names.push_back(start % 2 == 0 ? name : Upper(name));
+        }
+        FoldedNameTable<int> table;
+        DistinctNames distinct;
+        std::vector<bool> expected;
+        for (const std::string& name : names) {
+            expected.push_back(table.Add(name, 1));
+            distinct.Add(name);
+        }
+        EXPECT_EQ(distinct.FirstOccurrences([&](std::size_t i) { return names[i]; }), expected);
     }
 }
 

@@ -150,6 +150,38 @@ TEST_F(CanvasTest, EveryDrawingCountsAsAChange) {
     EXPECT_GT(bitmap.Revision(), afterRectangle);
 }
 
+// The pixel stamp moves on exactly when a pixel or the size changes, and never to another
+// bitmap's stamp, so that equal stamps say "the same pixels" even across a new bitmap.
+TEST_F(CanvasTest, ThePixelStampChangesWithThePixelsOnly) {
+    TBitmap bitmap(2, 2);
+    TBitmap other(2, 2);
+    EXPECT_NE(bitmap.PixelsStamp(), other.PixelsStamp());
+    const auto sized = bitmap.PixelsStamp();
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Pen.Color = clWhite;
+    canvas.Brush.Color = clWhite;
+    canvas.Rectangle(0, 0, 2, 2);  // new bitmaps are white already
+    canvas.SetPixel(1, 1, clWhite);
+    canvas.Draw(0, 0, other);
+    EXPECT_EQ(bitmap.PixelsStamp(), sized);
+
+    canvas.SetPixel(1, 0, clBlack);
+    const auto drawn = bitmap.PixelsStamp();
+    EXPECT_NE(drawn, sized);
+    EXPECT_NE(drawn, other.PixelsStamp());
+    other.Canvas().SetPixel(0, 1, clBlack);
+    canvas.Draw(0, 0, other);  // the tile's white over the black pixel, its black over white
+    EXPECT_NE(bitmap.PixelsStamp(), drawn);
+    EXPECT_NE(bitmap.PixelsStamp(), other.PixelsStamp());
+
+    const auto before = bitmap.PixelsStamp();
+    bitmap.SetWidth(0);
+    EXPECT_NE(bitmap.PixelsStamp(), before);
+    const auto empty = bitmap.PixelsStamp();
+    bitmap.SetWidth(2);
+    EXPECT_NE(bitmap.PixelsStamp(), empty);
+}
+
 // What a drawing reports as changed is the smallest rectangle around the pixels whose colour it
 // changed, nothing when it repeated what was there: an image repaints only that.
 TEST_F(CanvasTest, ADrawingReportsThePixelsItChanged) {
