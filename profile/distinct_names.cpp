@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "profile/distinct_names.h"
 
 #include "profile/folded_name_table.h"
