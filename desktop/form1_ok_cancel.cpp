@@ -14,14 +14,6 @@ void Store(std::uint16_t action, std::uint16_t value) {
     SystemParametersInfo(action, value, nullptr, SPIF_UPDATEINIFILE);
 }
 
-// The [Desktop] Wallpaper value for the wallpaper box's text. A bare name (every listed file,
-// "(None)", a typed name) is stored as it stands. A text with a drive or directory part (anything
-// up to a last ":", "\" or "/") is stored unchanged too, so the value names the file exactly once
-// rather than repeating its directory.
-std::string WallpaperValue(const std::string& text) {
-    return text;
-}
-
 }  // namespace
 
 // A failed profile write ends OK at that step: what was done stays done and the window stays open.
@@ -42,7 +34,9 @@ void TForm1::Button2Click() {
 
     WriteProfileInteger(*WinIni, kDesktopSection, kTileWallPaperKey,
                         RadioButton1->Checked() ? 1 : 0);
-    WriteProfileText(*WinIni, kDesktopSection, kWallpaperKey, WallpaperValue(ComboBox2->Text()));
+    // The box's text as it stands, a drive or directory part included: the value names the file
+    // exactly once.
+    WriteProfileText(*WinIni, kDesktopSection, kWallpaperKey, ComboBox2->Text());
 
     Store(SPI_ICONHORIZONTALSPACING, LowWord(SpinEdit4->Value()));
     Store(SPI_SETSCREENSAVETIMEOUT, DelaySeconds(SpinEdit1->Value()));

@@ -1,40 +1,27 @@
 #include "profile/profile_directory.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdlib>
-#include <string>
 #include <system_error>
-#include <vector>
 
-#include "platform/strings/text.h"
+#include "platform/files/base_directories.h"
+#include "platform/files/find_in_any_case.h"
 
 namespace {
 
-std::filesystem::path HomeDirectory() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return home;
-    }
-    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
-        return entry->pw_dir;
-    }
-    return "/";
+const char* ChosenWindowsDirectory() {
+    const char* windir = std::getenv("WINDIR");
+    return windir != nullptr && *windir != '\0' ? windir : nullptr;
 }
 
 }  // namespace
 
+bool ProfileDirectoryIsChosen() { return ChosenWindowsDirectory() != nullptr; }
+
 std::filesystem::path ProfileDirectory() {
-    if (const char* windir = std::getenv("WINDIR"); windir != nullptr && *windir != '\0') {
+    if (const char* windir = ChosenWindowsDirectory()) {
         return windir;
     }
-    // A relative $XDG_CONFIG_HOME is to be ignored, as the base directory rules say.
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::filesystem::path base = (config != nullptr && config[0] == '/')
-                                     ? std::filesystem::path(config)
-                                     : HomeDirectory() / ".config";
-    return base / "backdrop";
+    return ConfigHome() / "backdrop";
 }
 
 std::filesystem::path ProfilePath(std::string_view fileName) {
@@ -46,17 +33,6 @@ std::filesystem::path ProfilePath(std::string_view fileName) {
         fileName.find('/') != std::string_view::npos) {
         return exact;
     }
-    // Names differing only in letter case: the first in byte order, so the choice is stable.
-    std::vector<std::string> matches;
-    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
-         it.increment(error)) {
-        std::string name = it->path().filename().string();
-        if (SameText(name, fileName)) {
-            matches.push_back(std::move(name));
-        }
-    }
-    if (matches.empty()) {
-        return exact;
-    }
-    return directory / *std::min_element(matches.begin(), matches.end());
+    const std::filesystem::path found = FindInAnyCase(directory, fileName);
+    return found.empty() ? exact : found;
 }

@@ -6,10 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <system_error>
 
+#include "platform/files/base_directories.h"
 #include "platform/files/file_descriptor.h"
+#include "platform/files/find_in_any_case.h"
 #include "platform/files/replacement_file.h"
 #include "platform/files/whole_file.h"
 #include "platform/strings/text.h"
@@ -25,23 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool HoldsNameInAnyCase(const std::vector<std::string>& names, const std::string& name) {
-    for (const std::string& held : names) {
-        if (SameText(held, name)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::vector<std::string> NamesIn(const fs::path& directory) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(directory, error), end; !error && it != end;
-         it.increment(error)) {
-        names.push_back(it->path().filename().string());
-    }
-    return names;
+bool HoldsNameInAnyCase(const std::vector<std::string>& names, std::string_view name) {
+    return FindInAnyCase(names, name).has_value();
 }
 
 // Copies into a hidden file first, flushed to disk, and gives it its name only then, only where
@@ -96,7 +82,7 @@ fs::path DefaultWindowsDirectory() {
 
 TSeedOutcome SeedProfileDirectory(const fs::path& from) {
     TSeedOutcome outcome;
-    if (const char* windir = std::getenv("WINDIR"); windir != nullptr && *windir != '\0') {
+    if (ProfileDirectoryIsChosen()) {
         return outcome;
     }
     const fs::path directory = ProfileDirectory();
@@ -106,8 +92,7 @@ TSeedOutcome SeedProfileDirectory(const fs::path& from) {
         RemoveTemporaryFilesOfEndedWriters(existing.Get());
     }
     std::vector<std::string> present = NamesIn(directory);
-    if (HoldsNameInAnyCase(present, std::string(kWinIni)) ||
-        HoldsNameInAnyCase(present, std::string(kControlIni))) {
+    if (HoldsNameInAnyCase(present, kWinIni) || HoldsNameInAnyCase(present, kControlIni)) {
         return outcome;
     }
     std::error_code error;
@@ -149,9 +134,9 @@ bool StartedFromMenu() {
     if (isatty(STDIN_FILENO)) {
         return false;
     }
-    const char* home = std::getenv("HOME");
+    const std::optional<std::string> home = AbsoluteEnvironmentPath("HOME");
     std::error_code error;
-    return home != nullptr && *home == '/' && fs::equivalent(fs::current_path(error), home, error);
+    return home && fs::equivalent(fs::current_path(error), *home, error);
 }
 
 std::optional<std::string> PrepareFirstStart() {

@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <string_view>
 
+#include "platform/files/base_directories.h"
 #include "platform/files/file_descriptor.h"
 #include "platform/files/locked_update.h"
 #include "platform/files/runtime_directory.h"
@@ -161,8 +161,7 @@ StorePlace OpenStoreDirectory(bool create, FileDescriptor& directory) {
 }
 
 std::string StoreFilePlace() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return std::string(runtime != nullptr ? runtime : "") + "/backdrop/" + kStoreFileName;
+    return RuntimeHome().string() + "/backdrop/" + kStoreFileName;
 }
 
 // What is under the store file's name, opened for reading or writing: kMemory for a link or a

@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+
+#include "platform/files/base_directories.h"
 
 namespace {
 
@@ -20,12 +21,12 @@ bool IsPrivate(int fd) {
 }
 
 RuntimeDirectory OpenRuntimeDirectory(bool create, FileDescriptor& directory, std::string& place) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr || runtime[0] != '/') {
+    const std::filesystem::path runtime = RuntimeHome();
+    if (runtime.empty()) {
         return RuntimeDirectory::kUnset;
     }
-    place = runtime;
-    const FileDescriptor runtimeFd(::open(runtime, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    place = runtime.string();
+    const FileDescriptor runtimeFd(::open(runtime.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!runtimeFd.Valid()) {
         return RuntimeDirectory::kFailed;
     }

@@ -1,14 +1,12 @@
 #include "system/display/desktop_description.h"
 
-#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
+#include "platform/files/find_in_any_case.h"
 #include "platform/strings/exceptions.h"
-#include "platform/strings/text.h"
 #include "profile/profile.h"
 #include "profile/profile_directory.h"
 #include "profile/profile_names.h"
@@ -70,21 +68,6 @@ bool IsPicture(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
-// The file of `directory` named `name` without regard to letter case: the first in byte order,
-// so the choice is stable.
-std::filesystem::path FoldedMatch(const std::filesystem::path& directory, std::string_view name) {
-    std::vector<std::filesystem::path> matches;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
-         it.increment(error)) {
-        if (SameText(it->path().filename().string(), name) && IsPicture(it->path())) {
-            matches.push_back(it->path());
-        }
-    }
-    return matches.empty() ? std::filesystem::path()
-                           : *std::min_element(matches.begin(), matches.end());
-}
-
 // As the wallpaper list finds its files: a name from the current directory, and one that is not
 // there in the profile directory too. A name as a 16-bit system wrote it ("C:\WINDOWS\TILES.BMP",
 // "tiles.bmp" for TILES.BMP) is then looked for by its last part, without regard to case.
@@ -107,7 +90,7 @@ std::string FindWallpaper(const std::string& value) {
         return {};
     }
     for (const std::filesystem::path& directory : {std::filesystem::path("."), profile}) {
-        if (const std::filesystem::path found = FoldedMatch(directory, bare); !found.empty()) {
+        if (const std::filesystem::path found = FindInAnyCase(directory, bare, IsPicture); !found.empty()) {
             return directory == "." ? found.filename().string() : found.string();
         }
     }

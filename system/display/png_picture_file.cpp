@@ -10,11 +10,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <vector>
 
+#include "platform/files/base_directories.h"
 #include "platform/files/file_descriptor.h"
 #include "platform/files/replacement_file.h"
 #include "system/display/desktop_composition.h"
@@ -119,13 +119,8 @@ void RemoveOtherScenes(int directory, const std::string& keep) {
 }  // namespace
 
 std::string PictureDirectory() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
-        return std::string(data) + "/backdrop";
-    }
-    if (const char* home = std::getenv("HOME"); home && *home == '/') {
-        return std::string(home) + "/.local/share/backdrop";
-    }
-    return {};
+    const std::filesystem::path data = DataHome();
+    return data.empty() ? std::string() : data.string() + "/backdrop";
 }
 
 std::string HexColor(std::uint32_t pixel) {

@@ -6,14 +6,15 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/files/base_directories.h"
 #include "system/display/delivery_round.h"
 
 std::string SessionBusAddress() {
     if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) {
         return address;
     }
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
-        const std::string socket = std::string(runtime) + "/bus";
+    if (const std::filesystem::path runtime = RuntimeHome(); !runtime.empty()) {
+        const std::string socket = runtime.string() + "/bus";
         struct stat status {};
         if (stat(socket.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) {
             return "unix:path=" + socket;

@@ -5,16 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+
+#include "platform/files/base_directories.h"
 
 TRuntimeClaim::TRuntimeClaim(const std::string& name) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::filesystem::path runtime = RuntimeHome();
     // The name comes from the environment: no directory part may lead the lock elsewhere.
-    if (runtime == nullptr || runtime[0] != '/' || name.empty() ||
-        name.find('/') != std::string::npos) {
+    if (runtime.empty() || name.empty() || name.find('/') != std::string::npos) {
         return;
     }
-    const std::string path = std::string(runtime) + "/" + name + ".lock";
+    const std::string path = runtime.string() + "/" + name + ".lock";
     descriptor_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor_ < 0) {
         return;

@@ -20,7 +20,6 @@ class TSelectionOwner {
     TSelectionOwner& operator=(const TSelectionOwner&) = delete;
 
     xcb_window_t Window() const { return window_; }
-    xcb_atom_t Selection() const { return selection_; }
     xcb_timestamp_t Time() const { return time_; }
     // True when the event takes this selection away from us.
     bool LostBy(const xcb_selection_clear_event_t& event) const;

@@ -3,18 +3,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
 
+#include "platform/files/base_directories.h"
 #include "profile/profile_directory.h"
 #include "profile/profile_names.h"
 #include "system/screen_saver_command.h"
 
 std::vector<std::filesystem::path> FollowedDirectories() {
     std::vector<std::filesystem::path> directories{std::filesystem::absolute(ProfileDirectory())};
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/') {
-        directories.push_back(std::filesystem::path(runtime) / "backdrop");
+    if (const std::filesystem::path runtime = RuntimeHome(); !runtime.empty()) {
+        directories.push_back(runtime / "backdrop");
     }
     // A profile file that is a link (a dotfiles setup) changes in the directory it points into.
     for (const char* name : {kWinIni, kSystemIni, kControlIni}) {
@@ -33,7 +32,7 @@ std::vector<std::filesystem::path> FollowedDirectories() {
     return directories;
 }
 
-std::optional<std::string> SaverCommandLine(const std::string& saver) {
+std::optional<std::string> SaverCommandLineEnteringProfileDirectory(const std::string& saver) {
     std::error_code error;
     const std::filesystem::path directory = std::filesystem::absolute(ProfileDirectory(), error);
     if (saver == kNoneMarker || error || chdir(directory.c_str()) != 0) {

@@ -20,10 +20,11 @@ inline constexpr std::chrono::milliseconds kSaverKillAfter{2000};
 // the directories that profile files which are links point into.
 std::vector<std::filesystem::path> FollowedDirectories();
 
-// The saver to start, with the profile directory as the place a bare name is found: none for
-// "(None)", a name that is no ordinary file or that the program start would split, or a file
-// that cannot be run.
-std::optional<std::string> SaverCommandLine(const std::string& saver);
+// Makes the profile directory the current directory, where a bare saver name is found and the
+// saver runs, and gives the saver to start: none for "(None)", a directory that cannot be
+// entered, a name that is no ordinary file or that the program start would split, or a file that
+// cannot be run.
+std::optional<std::string> SaverCommandLineEnteringProfileDirectory(const std::string& saver);
 
 // One line on standard error: the profile directory holds no settings the user chose yet, so the
 // session leaves the desktop as it is until the first OK.

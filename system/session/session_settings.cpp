@@ -57,6 +57,5 @@ TSettingsChanges ChangesBetween(const TSessionSettings& before, const TSessionSe
                       before.Background != after.Background;
     changes.ScreenSaveTimeOut = before.ScreenSaveTimeOut != after.ScreenSaveTimeOut;
     changes.CursorBlinkRate = before.CursorBlinkRate != after.CursorBlinkRate;
-    changes.ScreenSaver = before.ScreenSaver != after.ScreenSaver;
     return changes;
 }

@@ -31,8 +31,6 @@ struct TSettingsChanges {
     bool Desktop = false;  // repaint
     bool ScreenSaveTimeOut = false;
     bool CursorBlinkRate = false;
-    bool ScreenSaver = false;
-
-    bool Any() const { return Desktop || ScreenSaveTimeOut || CursorBlinkRate || ScreenSaver; }
+    // No flag for the saver: the session looks at the saver file on every change anyway.
 };
 TSettingsChanges ChangesBetween(const TSessionSettings& before, const TSessionSettings& after);

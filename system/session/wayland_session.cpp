@@ -136,7 +136,7 @@ class TWaylandSession {
     void IdleChanged(TWaylandIdle::Change change) {
         const auto now = Clock::now();
         if (change == TWaylandIdle::Change::kIdle) {
-            saverRunner_.Activate(SaverCommandLine(settings_.ScreenSaver), now);
+            saverRunner_.Activate(SaverCommandLineEnteringProfileDirectory(settings_.ScreenSaver), now);
         } else {
             saverRunner_.Deactivate(now);
         }

@@ -17,7 +17,6 @@ class TXSettingsManager {
     TXSettingsManager(const TXConnection& x, const xcb_screen_t& screen, int screenNumber,
                       int cursorBlinkRate);
 
-    bool Serving() const { return owner_ != nullptr; }
     void SetCursorBlinkRate(int milliseconds);
     // True when the event was for the settings selection.
     bool HandleSelectionClear(const xcb_selection_clear_event_t& event);

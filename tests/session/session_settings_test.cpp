@@ -61,29 +61,29 @@ TEST(SessionSettingsTest, EachChangeAsksForItsOwnWorkOnly) {
     };
     const Case cases[] = {
         {"nothing", [](TSessionSettings&) {}, {}},
-        {"pattern", [](TSessionSettings& s) { s.Pattern = "(None)"; }, {true, false, false, false}},
+        {"pattern", [](TSessionSettings& s) { s.Pattern = "(None)"; }, {true, false, false}},
         {"wallpaper",
          [](TSessionSettings& s) { s.Wallpaper = "x.bmp"; },
-         {true, false, false, false}},
-        {"tiling", [](TSessionSettings& s) { s.TileWallPaper = "1"; }, {true, false, false, false}},
+         {true, false, false}},
+        {"tiling", [](TSessionSettings& s) { s.TileWallPaper = "1"; }, {true, false, false}},
         {"background",
          [](TSessionSettings& s) { s.Background = "1 1 1"; },
-         {true, false, false, false}},
+         {true, false, false}},
         {"timeout",
          [](TSessionSettings& s) { s.ScreenSaveTimeOut = 60; },
-         {false, true, false, false}},
+         {false, true, false}},
         {"blink",
          [](TSessionSettings& s) { s.CursorBlinkRate = 200; },
-         {false, false, true, false}},
+         {false, false, true}},
         {"saver",
          [](TSessionSettings& s) { s.ScreenSaver = "B.SCR"; },
-         {false, false, false, true}},
+         {false, false, false}},
         {"pattern and blink",
          [](TSessionSettings& s) {
              s.Pattern = "(None)";
              s.CursorBlinkRate = 200;
          },
-         {true, false, true, false}},
+         {true, false, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -93,7 +93,6 @@ TEST(SessionSettingsTest, EachChangeAsksForItsOwnWorkOnly) {
         EXPECT_EQ(changes.Desktop, c.expected.Desktop);
         EXPECT_EQ(changes.ScreenSaveTimeOut, c.expected.ScreenSaveTimeOut);
         EXPECT_EQ(changes.CursorBlinkRate, c.expected.CursorBlinkRate);
-        EXPECT_EQ(changes.ScreenSaver, c.expected.ScreenSaver);
     }
 }
 
@@ -118,24 +117,24 @@ TEST(SessionSettingsTest, ReactsToEachWinIniChangeAsItsFileDescribes) {
         {"another section only", base + "[Ports]\r\nCOM1:=9600,n,8,1\r\n", {}},
         {"pattern",
          "[Desktop]\r\nPattern=(None)\r\n" + base.substr(base.find("Wallpaper")),
-         {true, false, false, false}},
+         {true, false, false}},
         {"wallpaper and tiling",
          "[Desktop]\r\nPattern=1 2 3 4 5 6 7 8\r\nWallpaper=TILES.BMP\r\nTileWallPaper=1\r\n" +
              base.substr(base.find("[colors]")),
-         {true, false, false, false}},
+         {true, false, false}},
         {"colour",
          base.substr(0, base.find("Background")) + "Background=0 128 128\r\n" +
              base.substr(base.find("[windows]")),
-         {true, false, false, false}},
+         {true, false, false}},
         {"delay and blink rate",
          base.substr(0, base.find("[windows]")) +
              "[windows]\r\nScreenSaveTimeOut=60\r\nCursorBlinkRate=200\r\n",
-         {false, true, true, false}},
+         {false, true, true}},
         {"the keys in a second section of the same name only",
          base + "[Desktop]\r\nPattern=(None)\r\n[windows]\r\nCursorBlinkRate=200\r\n",
          {}},
-        {"the keys' section gone", base.substr(base.find("[colors]")), {true, false, false, false}},
-        {"every key gone", "", {true, true, false, false}},
+        {"the keys' section gone", base.substr(base.find("[colors]")), {true, false, false}},
+        {"every key gone", "", {true, true, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,7 +148,6 @@ TEST(SessionSettingsTest, ReactsToEachWinIniChangeAsItsFileDescribes) {
         EXPECT_EQ(changes.Desktop, c.expected.Desktop);
         EXPECT_EQ(changes.ScreenSaveTimeOut, c.expected.ScreenSaveTimeOut);
         EXPECT_EQ(changes.CursorBlinkRate, c.expected.CursorBlinkRate);
-        EXPECT_EQ(changes.ScreenSaver, c.expected.ScreenSaver);
         const TDesktopDescription painted = DesktopOf(after);
         const TDesktopDescription read = ReadDesktopDescription();
         EXPECT_EQ(painted.Background, read.Background);
