@@ -26,3 +26,14 @@ std::vector<std::uint64_t> DistinctNames::SortedByHash() const {
     }
     return keys;
 }
+
+void DistinctNames::KeepOnly(const std::vector<bool>& kept) {
+    std::size_t count = 0;
+    for (const std::uint64_t key : keys_) {
+        if (kept[key & 0xFFFFFFFFu]) {
+            keys_[count] = (key & ~std::uint64_t{0xFFFFFFFFu}) | count;
+            ++count;
+        }
+    }
+    keys_.resize(count);
+}

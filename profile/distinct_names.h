@@ -44,6 +44,9 @@ class DistinctNames {
         return first;
     }
 
+    // Forgets every name but those `kept` marks, which are numbered again in their order.
+    void KeepOnly(const std::vector<bool>& kept);
+
   private:
     // Names of one hash are in the order added.
     std::vector<std::uint64_t> SortedByHash() const;
