@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From process start to a window with the pattern catalogue listed: backdrop's Desktop window
 // and patternpad's editor against a plain Qt program that reads the same names, sorts them once
 // and puts them into an editable combo box in one batch. The three run by turns, so that all see

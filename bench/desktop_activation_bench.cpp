@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Desktop window's load against the size of the pattern catalogue: a new window, shown and
 // activated (which lists the catalogue names and lines, finds the name of the desktop pattern,
 // reads the other settings and applies the system parameters), then closed and released.

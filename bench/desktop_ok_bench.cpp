@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OK in the Desktop window on a win.ini of about 100 MB: the dozen writes OK makes, each one a
 // complete replacement of the file. The bulk (one section of filler keys) comes either after the
 // sections OK writes or before them, and OK either stores what win.ini already holds or changes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting the desktop of a 3840 x 2160 screen: a tiled pattern with a centred 1024 x 768 picture
 // against a plain fill of the same screen. The composition alone runs anywhere; the whole
 // painting (win.ini read, picture decoded, composed, put on the X root) runs on the X display

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the pattern editor against the size of the pattern catalogue: a new window, shown and
 // activated (which loads the catalogue, finds the name of the desktop pattern and paints it),
 // then closed and released.

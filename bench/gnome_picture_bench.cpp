@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GNOME's picture after an OK: from win.ini to picture-uri naming the new picture (the desktop
 // read, its wallpaper decoded, the whole screen composed, encoded as PNG, written whole and
 // flushed, the settings applied), against a plain `gsettings set` of a picture that exists, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One mouse move over the editor's grid, sent as the window system sends it and processed to
 // the end: dispatch, the handler (a cell painted, the 228 tiles of the sample) and the repaint
 // of what changed. Set against moves that no handler takes and against a posted event that does

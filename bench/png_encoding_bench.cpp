@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PNG encoding's choices measured on whole-screen desktops as the deliveries make them: a
 // pattern under a tiled sixteen-colour picture (the demo's desktop) and a pattern around a
 // centred photograph, each at 1024 x 768 and 3840 x 2160. Counters: the file's size in KiB.

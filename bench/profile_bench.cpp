@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the profile operations against the size of the pattern catalogue.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

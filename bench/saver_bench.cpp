@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo saver running full screen against a window that fills the screen with one colour
 // at the same frame rate: CPU time of each program per second of running, and of the X server
 // while each runs. Under an X server of the benchmark's own, 1600 x 900, and offscreen. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the session reads when it follows one burst of changes to a win.ini of about 100 MB whose
 // bulk (one section of filler keys) comes before the sections it follows: the settings it keeps
 // in force, then the desktop painted on the X root of a server of the benchmark's own. The floor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of backdrop, from process start to its loaded Desktop window, against Qt Widgets
 // programs that only show a window, bare or with one line of text, and one that makes the
 // Desktop window's controls with plain Qt calls. They run by turns, so that all see the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One repaint of two 1920 x 1080 Wayland outputs side by side, the session's own drawing into
 // their shared-memory buffers (a tiled pattern with a centred 640 x 480 picture on each, and a
 // tiled picture), against a plain fill of the same buffers with one colour: what a client must

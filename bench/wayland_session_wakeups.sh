@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How often backdrop-session wakes while nothing happens, on a real headless sway with two
 # outputs: its context switches over a quiet period after its first picture is shown.
 #   BACKDROP_SESSION=build/bin/backdrop-session bench/wayland_session_wakeups.sh [SECONDS]

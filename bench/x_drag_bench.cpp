@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One mouse move over the editor's grid under a real X server, the moves sent through the
 // server itself (XTest), as a pointer would: the program's CPU time per move and the server's,
 // against moves over an image that no handler takes. The benchmark starts an X server of its

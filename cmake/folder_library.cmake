@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # folder_library(<name> [DEPS ...]): a static library from every .cpp of the calling folder.
 function(folder_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})

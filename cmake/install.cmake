@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the programs as desktop programs: each with its desktop entry, its icon (the SVG and
 # PNGs rendered from it at build time), its manual page and its AppStream metainfo; and the
 # default Windows directory that a first start is seeded from. Included from the root CMakeLists

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run at install time, when the prefix is known (`cmake --install --prefix` sets it only then):
 # installs one desktop entry, its Exec line naming the installed program.
 #   ENTRY_SOURCE   the entry in data/

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A Debian package of what cmake/install.cmake installs: `cpack -G DEB` in the build directory
 # (or `cmake --build <build> --target package`). Its runtime dependencies are computed from the
 # installed programs by dpkg-shlibdeps.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Instrumented builds, each in a build directory of its own.
 #
 # SANITIZE=ON: every target with AddressSanitizer and UndefinedBehaviorSanitizer; any undefined

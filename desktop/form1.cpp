@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/form1.h"
 
 #include "desktop/form1_layout.h"

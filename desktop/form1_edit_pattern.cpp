@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Edit Pattern..." opens the pattern editor as a modal dialog and follows what it changed.
 #include <memory>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changes applied to the running system at once, without storing them (fWinIni 2).
 #include "desktop/form1.h"
 #include "desktop/parameter_values.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The load on first activation, and the helpers it shares with the pattern reload.
 #include <cstdint>
 

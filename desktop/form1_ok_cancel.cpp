@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OK stores the window's settings and closes it; Cancel only closes it.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Who shows the editor. backdrop opens it as a modal dialog over its Desktop window; patternpad

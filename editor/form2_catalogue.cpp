@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/form2.h"
 #include "pattern/pattern_codec.h"
 #include "profile/profile_names.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each one for a bounded time,
 # starting from its seeds in tests/fuzz_seeds/<target>/. Exits non-zero when a target finds a
 # fault; the input that shows it is left in build-fuzz/findings/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the pattern codec. The input's last bytes choose a cell, a field number, an
 // integer and a grid; a digit text is taken from its front and the rest is a pattern value.
 // Every operation is held against a plain model written here; the only exception any of them

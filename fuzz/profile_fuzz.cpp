@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the profile operations. An input is a file's content, optionally followed by
 // the marker "\0OPS\0" and bytes that choose up to eight operations (names, values, which kind).
 // The content is put in a fresh profile directory as win.ini (or WIN.INI, Win.Ini); each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "profile/distinct_names.h"
 
 #include "profile/folded_name_table.h"
@@ -24,4 +25,15 @@ std::vector<std::uint64_t> DistinctNames::SortedByHash() const {
         keys.swap(sorted);
     }
     return keys;
+}
+
+void DistinctNames::KeepOnly(const std::vector<bool>& kept) {
+    std::size_t count = 0;
+    for (const std::uint64_t key : keys_) {
+        if (kept[key & 0xFFFFFFFFu]) {
+            keys_[count] = (key & ~std::uint64_t{0xFFFFFFFFu}) | count;
+            ++count;
+        }
+    }
+    keys_.resize(count);
 }

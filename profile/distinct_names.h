@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstddef>
@@ -42,6 +43,9 @@ class DistinctNames {
         }
         return first;
     }
+
+    // Forgets every name but those `kept` marks, which are numbered again in their order.
+    void KeepOnly(const std::vector<bool>& kept);
 
   private:
     // Names of one hash are in the order added.

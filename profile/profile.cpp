@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "profile/profile.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <string>
@@ -35,30 +37,26 @@ class ListedKeys {
 
     ListedKeys(const TIniFile& ini, std::string_view section) {
         const std::string sectionName = CutText(section, kMaxNameLength);
-        std::vector<Name> lines;
         DistinctNames names;
+        std::size_t compactAt = kFirstCompaction;
         ReadProfileLines(ini.FileName(), [&](IniLineScanner& scanner) {
             VisitSectionKeys(scanner, sectionName, [&](const IniLine& line) {
                 const std::string_view name = line.name.substr(0, kMaxTextLength);
                 // Kept as the line its name would list as, so that listing it is one copy.
                 const std::string_view kept = texts_.KeepJoined(name, '=', line.value);
-                lines.push_back({kept.substr(0, name.size()), kept.substr(name.size() + 1)});
-                names.Add(lines.back().name);
+                names_.push_back({kept.substr(0, name.size()), kept.substr(name.size() + 1)});
+                names.Add(names_.back().name);
+                if (names_.size() >= compactAt) {
+                    KeepFirstOccurrences(names);
+                    compactAt = std::max(kFirstCompaction, 4 * names_.size());
+                }
                 return true;
             });
         });
-        const std::vector<bool> first =
-            names.FirstOccurrences([&](std::size_t i) { return lines[i].name; });
-        std::size_t distinct = 0;
-        bool anyLong = false;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (first[i]) {
-                lines[distinct++] = lines[i];
-                anyLong = anyLong || lines[i].name.size() > kMaxNameLength;
-            }
-        }
-        lines.resize(distinct);
-        names_ = std::move(lines);
+        KeepFirstOccurrences(names);
+        const bool anyLong = std::any_of(names_.begin(), names_.end(), [](const Name& listed) {
+            return listed.name.size() > kMaxNameLength;
+        });
         if (anyLong) {
             byName_.emplace(names_.size());
             for (const Name& listed : names_) {
@@ -83,6 +81,32 @@ class ListedKeys {
     }
 
   private:
+    // Repeated names are dropped as the reading goes, each time the names kept have grown
+    // fourfold, so that a section repeating a few names endlessly holds no more than a few.
+    static constexpr std::size_t kFirstCompaction = 64 * 1024;
+
+    // Drops every name but the first of each, with the texts of those dropped.
+    void KeepFirstOccurrences(DistinctNames& names) {
+        const std::vector<bool> first =
+            names.FirstOccurrences([&](std::size_t i) { return names_[i].name; });
+        if (std::find(first.begin(), first.end(), false) == first.end()) {
+            return;
+        }
+        TextArena texts;
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            if (first[i]) {
+                const Name& listed = names_[i];
+                const std::string_view kept = texts.KeepJoined(listed.name, '=', listed.value);
+                names_[count++] = {kept.substr(0, listed.name.size()),
+                                   kept.substr(listed.name.size() + 1)};
+            }
+        }
+        names_.resize(count);
+        texts_ = std::move(texts);
+        names.KeepOnly(first);
+    }
+
     TextArena texts_;  // the names and values the views point to
     std::vector<Name> names_;
     // The listed names, only when one of them is longer than a read looks at.

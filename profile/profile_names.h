@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Every profile file, section and key the programs touch, and the marker texts, in one place.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Shared by ./run and ./test: the package check and the build. Source it; do not run it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // backdrop-session: keeps the desktop settings in force for the login session.
 #include <iostream>
 

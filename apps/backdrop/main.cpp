@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // backdrop: the Desktop settings window.
 #include "desktop/form1.h"
 #include "platform/strings/exceptions.h"

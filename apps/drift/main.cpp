@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // drift: the demo screen saver. A hexagonal lattice of diamonds, slowly turning, swells and fades
 // in waves from two wandering centres.
 //   drift /s   run full screen until a key, a click or a real mouse move

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // patternpad: the pattern editor as a program of its own.
 #include "editor/form2.h"
 #include "platform/strings/exceptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of a window loading the pattern catalogue: a plain Qt program that reads the names
 // of control.ini's [Patterns] section in the current directory, sorts them once without regard
 // to case, puts them into an editable combo box in one batch and shows it. At the first idle

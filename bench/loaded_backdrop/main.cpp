@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // backdrop's start-up step for step, with one addition: at the first idle moment after the
 // Desktop window is shown, painted, active and loaded, it prints the ready mark and closes the
 // window, which ends the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // patternpad's start-up step for step, with one addition: at the first idle moment after the
 // editor is shown, painted, active and has listed its catalogue, it prints the ready mark and
 // closes the window, which ends the program.

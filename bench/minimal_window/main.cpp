@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of backdrop's start-up: the least a Qt Widgets program does to show a window.
 // At the first idle moment after its window is shown, painted and active, it prints the
 // ready mark and ends. With --text the window shows one line of text, which is what makes the

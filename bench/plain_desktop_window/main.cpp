@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of backdrop's start-up: the Desktop window's controls made with plain Qt calls, at
 // the same places, with the same captions and the same font, and nothing else: no handlers, no
 // accessible names, no tab order, no load. At the first idle moment after the window is shown,

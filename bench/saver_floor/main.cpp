@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the demo saver: a window over every screen that fills itself with one colour at
 // the frame interval given in milliseconds, and does nothing else. It runs until it is ended.
 #include <QApplication>

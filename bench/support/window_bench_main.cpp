@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main() of window benchmarks: one application object on the offscreen platform unless
 // another is asked for, then every benchmark. A message box means the benchmark's setup is
 // broken, so it ends the program rather than waiting for a click.

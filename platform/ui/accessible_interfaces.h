@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the layer tells screen readers beyond Qt's own accessibility: images are graphics, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drag of file addresses (text/uri-list, as file managers offer them) over a control and its
 // drop, delivered as the window system's drag and drop reaches the widget.
 #include <QApplication>

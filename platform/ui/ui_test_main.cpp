@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main() of window test programs: one application object on the offscreen platform unless
 // another is asked for, then every test.
 #include <gtest/gtest.h>

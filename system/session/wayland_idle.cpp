@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/session/wayland_idle.h"
 
 #include <wayland/ext-idle-notify-client.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main() of these tests: one application object, on the offscreen platform unless another is
 // asked for, made as patternpad's is: for a program file named patternpad, with no title set. The
 // window test main of the platform layer would name the application after this test program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // patternpad's shell: the editor as the program's main window, run by the program's message loop,
 // with the error report captioned by the program's own name and a window the user may resize.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both windows on profile files of random bytes (NULs and stray line ends, brackets and "="
 // among them): they open without a message, and what they write is added after every byte
 // that was there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Desktop window on a catalogue full of malformed values: the load names the stored pattern
 // without decoding anything, and OK changes exactly the lines it writes.
 #include "bad_input_support.h"

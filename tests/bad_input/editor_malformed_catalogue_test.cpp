@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pattern editor on a catalogue full of values that are no pattern values: each failing
 // decode is reported once, with the text it stopped at, and nothing in the files changes unless
 // OK is asked to copy a value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both windows on files far larger than the programs write: a 10 MB win.ini, names and values
 // of 300 characters, a catalogue of 10,000 patterns. Each file is built once per test.
 #include "bad_input_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Desktop window for a screen reader and for the keyboard alone: what each control is
 // called, and every control reached and used without the mouse.
 #include <map>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Edit Pattern..." opens the pattern editor as a modal dialog; the Desktop window follows what it
 // changed.
 #include "desktop_fixture.h"

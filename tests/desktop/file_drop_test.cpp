@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture dropped on the File box from a file manager: its whole path is the text, as typed.
 #include "desktop_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OK under conditions a careless system or a hostile user makes: a lock held by another process,
 // a live-settings store planted by someone else, a disk failing at any one of OK's writes.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changes made in the Desktop window take effect at once, without being stored.
 #include "desktop_fixture.h"
 

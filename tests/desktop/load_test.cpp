@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Desktop window shows and applies when it is first activated.
 #include <filesystem>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names as Linux has them: file names and profile texts in UTF-8 or in the old code page, shown
 // readably and written back exactly as they came.
 #include "desktop_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OK stores the window's settings; Cancel and the frame only close it. Either ends the program.
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OK stores the screen-saver choice in system.ini [boot] SCRNSAVE.EXE as the box shows it; Cancel
 // stores nothing.
 #include <cerrno>

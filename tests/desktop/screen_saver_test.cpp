@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test and Setup start the chosen screen saver; Help shows its message.
 #include <sys/stat.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture write cut short by a kill or a power loss before any one of its steps: the next write
 // of the same scene leaves no temporary file behind and names a whole picture.
 #include <gtest/gtest.h>

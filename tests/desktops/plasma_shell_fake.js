@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a script the Plasma shell was sent against a shell of two desktops on two screens, and
 // prints what the script left in their settings and in the settings files, as JSON.
 // node plasma_shell_fake.js SCRIPT_FILE SCREENS_JSON  (SCREENS_JSON: [{x, y, width, height}, ...])

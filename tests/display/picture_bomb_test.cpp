@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small files that claim huge pictures cost no more than the screens can show: each is decoded
 // in a child process, whose peak memory is read back.
 #include <gtest/gtest.h>

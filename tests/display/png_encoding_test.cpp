@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/display/png_encoding.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>

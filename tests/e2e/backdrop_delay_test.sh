@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # backdrop opens its "Desktop" window where and as large as its layout says; a screen saver delay
 # changed by typing and by the up arrow is stored by OK, and OK ends the program.
 # shellcheck source=session.sh

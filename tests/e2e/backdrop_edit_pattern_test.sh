@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # backdrop's "Edit Pattern...": a name typed into the editor's name box, a cell painted, Change and
 # OK store the new pattern in control.ini and win.ini, and the Desktop window then shows that name.
 # shellcheck source=session.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The pattern editor opened from backdrop belongs to the Desktop window for the window manager:
 # its WM_TRANSIENT_FOR names the Desktop window, and raising the Desktop window leaves the editor
 # above it.

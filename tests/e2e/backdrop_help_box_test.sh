@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Help's message box is wide enough for its whole caption: the caption in the window manager's
 # title font (openbox's default, sans bold 8 points) with a square for the window icon and each
 # of three frame buttons beside it. It opens centred on the screen.

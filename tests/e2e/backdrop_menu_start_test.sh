@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # backdrop started as the menu starts it: its desktop entry's Exec line, run in the home directory
 # with no terminal and no WINDIR. The first start seeds the profile directory from the default
 # directory beside the program, the program works there, so the seeded DRIFT.SCR is the screen

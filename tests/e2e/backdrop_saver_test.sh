@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # backdrop's Test and Setup start the screen saver chosen in system.ini, STUB.SCR of the current
 # directory, with "/s" and "/c". The stub writes its arguments to a FIFO, whose read is the wait.
 # shellcheck source=session.sh

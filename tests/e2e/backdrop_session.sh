@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by backdrop-session's end-to-end tests, after session.sh: the session program started
 # in the Windows directory, the root's repaints as events, profile writes made as the programs

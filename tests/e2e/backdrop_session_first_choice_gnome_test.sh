@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The first choice's rule under GNOME: its background in GSettings stays until the first OK too.
 FIRST_CHOICE_DESKTOP=GNOME
 # shellcheck source=backdrop_session_first_choice_test.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A fresh account whose desktop another program painted: backdrop-session, started as its
 # autostart entry starts it, changes nothing (root, its pixmap, the server's screen saver,
 # XSETTINGS, and with FIRST_CHOICE_DESKTOP=GNOME GNOME's background); the first start from the

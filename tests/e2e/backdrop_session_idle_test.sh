@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # backdrop-session sets the X server's screen-saver delay from the stored value at start; two
 # seconds without input then start the chosen saver (one that ends by itself), and so does each
 # later idle period.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copies of backdrop-session released at one moment on one display: exactly one stays, every
 # other ends by itself with its reason, many rounds of two and of five.
 # shellcheck source=session.sh

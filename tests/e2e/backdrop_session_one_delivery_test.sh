@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # With backdrop-session running, a window's OK shows the desktop once: the OK delivers it itself,
 # and the session, following the same win.ini write, does not deliver it again. The editor's OK
 # with a new pattern, then the Desktop window's OK with the wallpaper tiled; a change written by a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # backdrop-session paints the root from win.ini at start, follows a new pattern that a program
 # which does not paint wrote, refuses a second copy on the display, and leaves the desktop as
 # painted when it is ended.

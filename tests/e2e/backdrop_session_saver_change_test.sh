@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The screen saver the Desktop window's OK stores in system.ini while backdrop-session runs is the
 # one the session starts at the next idle time; every other byte of system.ini stays.
 # shellcheck source=session.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A saver that ends at once, while the X server's saver is on: the server's own blank takes over
 # from the session's stand-in window, the saver is not started again in that idle period, and the
 # next idle period starts it again.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # When the X server's screen saver comes on, backdrop-session starts the saver system.ini names
 # with exactly "/s", once, and the saver's window shows instead of the server's blank. A saver
 # still running when the user is back is ended, and nothing else is; it keeps neither the next

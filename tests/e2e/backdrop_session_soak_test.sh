@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A soak: 1,000 win.ini writes in bursts of ten, as OK writes its keys, while backdrop-session
 # runs. Each burst, however often it changes the pattern, gives one repaint, showing the burst's
 # last pattern; the session's memory stays flat and the X server's resources stay as they were.

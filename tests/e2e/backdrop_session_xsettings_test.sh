@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # With no other XSETTINGS manager, backdrop-session serves Net/CursorBlinkTime = the whole cycle of
 # the stored blink rate (on, then off: twice the rate), and each new rate: one written to win.ini, and one the Desktop window's bar stores. With
 # another manager it leaves the blink time to it and says so once.

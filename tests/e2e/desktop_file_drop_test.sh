@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A picture dropped on the Desktop window's File box from outside (an XDND drop, as a file
 # manager makes it) puts its whole path there as typing it would, and OK shows that picture on
 # the desktop and stores the path. A drop elsewhere in the window changes nothing.

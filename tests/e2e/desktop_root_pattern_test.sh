@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Either program's OK puts the desktop on the X root window: the pattern tiled from the origin in
 # the desktop colour of [colors] Background, as the root's background pixmap, named by both
 # root-pixmap properties and kept after the program ends. Opening the Desktop window does not

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The X server's pixmaps, their count and their bytes, stay where they are over a hundred
 # paintings of the desktop in a row: each painting frees the one before, and a pixmap that
 # another root setter left (named by both root-pixmap properties, its client gone) is freed like

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The wallpaper on the X root: centred once on each of two RandR monitors of one screen, and after
 # Tile and OK repeated from the origin over the whole screen. The picture is an 8-bit RLE BMP,
 # found in the programs' current directory as the wallpaper list finds it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The screen-saver delay reaches the X server: the moment the Delay box changes, and again on OK,
 # `xset q` shows the new timeout, with the server's other screen-saver settings as they were.
 # shellcheck source=session.sh

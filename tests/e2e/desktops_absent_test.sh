@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every desktop named, none of them there: no session bus, no settings schemas installed. Each
 # costs one line on standard error, the OK still stores and closes, and no picture is left.
 # shellcheck source=session.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A user's run on GNOME: the editor's OK and the Desktop window's OK give GNOME's settings a PNG
 # whose pixels are what the X root shows, and a hundred OKs leave only the current pictures.
 # GSettings keep their values in a keyfile under the session's own configuration folder.

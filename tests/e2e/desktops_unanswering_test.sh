@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # GNOME's settings store stops answering (its service stopped, then the bus itself): a paint of the
 # desktop still ends within its bound with one line saying so, and GNOME keeps naming a picture
 # that exists. Xfce's service answering each call just inside the per-call limit costs one bound

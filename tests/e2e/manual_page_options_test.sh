@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every option the manual pages document, run as the pages say: backdrop-session's --help and
 # --version answer and end, another argument is ignored and the session runs; the window
 # programs read no argument of their own, so --help and --version open the window as without

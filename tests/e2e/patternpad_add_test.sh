@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # patternpad: a new name typed, a cell painted, Add and OK put the new entry into control.ini,
 # make it the desktop pattern and end the program; the same in a window enlarged first, where
 # every control must still be where the layout puts it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # patternpad sets no title, so its error report is captioned with the title the program's file
 # name gives: "Patternpad". A catalogue value that is no pattern brings one up, centred over the
 # editor; the program goes on, and Cancel then ends it with both files as they were.

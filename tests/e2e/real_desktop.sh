@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by the tests against the real desktop programs, after session.sh, layout.sh and
 # backdrop_session.sh: a bare Xvfb, a private session bus, the desktop's own programs started as

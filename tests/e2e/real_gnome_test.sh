@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # GNOME Shell on X11 (mutter drawing the background, software GL) shows exactly the desktop that
 # win.ini describes after the editor's OK, a win.ini change the session follows, and the Desktop
 # window's OK, with backdrop-session running as GNOME's autostart starts it; then in the dark

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # MATE's own programs (marco, caja drawing the desktop, dconf) show exactly the desktop that
 # win.ini describes after the editor's OK, a win.ini change the session follows, and the Desktop
 # window's OK, with backdrop-session running as MATE's autostart starts it. caja names its own

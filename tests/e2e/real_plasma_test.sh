@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plasma's own programs (kwin_x11, plasmashell, kactivitymanagerd) show exactly the desktop that
 # win.ini describes after the editor's OK, a win.ini change the session follows, and the Desktop
 # window's OK, with backdrop-session running as Plasma's autostart starts it; the shell keeps

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Xfce's own programs (xfwm4, xfconfd, xfdesktop) show exactly the desktop that win.ini describes
 # after the editor's OK, a win.ini change the session follows, and the Desktop window's OK, with
 # backdrop-session running as Xfce's autostart starts it; xfdesktop keeps running.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by the end-to-end tests: a private X server with a small window manager, a fresh copy
 # of a Windows directory, the real programs started in it as a user starts them, and input sent

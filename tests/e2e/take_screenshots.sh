@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots: each program on a fresh copy of demo/, under a private X server
 # with openbox, its window cut out with its frame.
 #

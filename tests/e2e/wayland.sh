@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by the Wayland end-to-end tests, after session.sh: a real headless sway with software
 # rendering, started as an unprivileged user (it refuses root) in a directory of its own; the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # backdrop-session on sway with settings nobody chose yet (a first start's copied defaults)
 # leaves the compositor's own background as it is, and says so once; a second copy on the same
 # display ends at once with 0. The first OK makes them a choice: the session then draws them.

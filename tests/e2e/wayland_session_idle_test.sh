@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # backdrop-session on sway runs the saver on idle: the stored delay goes to the compositor's idle
 # notification, the saver system.ini names starts with "/s" when the compositor says the user is
 # idle, and a key ends it (a saver that does not end itself is ended for it, as on X). The demo

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # On a Wayland display that cannot tell the session when the user is idle, backdrop-session says
 # so in one line and starts no saver; it still runs, and ends with 0 and one line more when the
 # display goes away.

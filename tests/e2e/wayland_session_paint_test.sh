@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # backdrop-session on a real headless sway: the desktop drawn on each of two outputs side by
 # side, over a background client started before it; a centred and then a tiled wallpaper; every
 # change shown at once, never anything else in between; an output created while it runs gets

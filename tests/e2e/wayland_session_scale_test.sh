@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # backdrop-session on outputs scaled by 2 and by 1.25: each pattern cell and wallpaper pixel a
 # square of whole device pixels (2 x 2, and 1 x 1 at 1.25), the buffer in the output's own
 # pixels, the pattern tiled from the layout's origin, the wallpaper centred on each output.

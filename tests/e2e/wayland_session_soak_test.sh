@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A soak on sway: 100 setting changes while backdrop-session runs, each a burst of two writes as
 # OK makes them, each shown on both outputs with one new buffer per output (its requests read
 # from libwayland's own record of them). The session's memory stays flat, and the compositor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window for a screen reader and for the keyboard alone.
 #include <map>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the editor: the catalogue's names, the desktop's current pattern by name or value, and
 // the first state of the surfaces and buttons.
 #include "editor_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Add, Change and Remove: what they store, what they keep, and what the window shows afterwards.
 #include "editor_fixture.h"
 #include "refused_writes.h"

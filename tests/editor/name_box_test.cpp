@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name box: what typing and picking enable, and which pattern they show.
 #include "editor_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing a name on from a listed one: the entry's letter case is taken, and the typing goes on
 // where the caret was.
 #include "editor_fixture.h"

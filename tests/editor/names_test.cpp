@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Catalogue names in UTF-8 or in the old code page: shown readably, picked, and changed or
 // removed in control.ini by exactly the bytes they have there.
 #include "editor_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OK, Cancel, Help and the frame's close, with the editor shown as the Desktop window shows it:
 // modally.
 #include "editor_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting the grid with the mouse, and the sample that follows it.
 #include <cstdlib>
 

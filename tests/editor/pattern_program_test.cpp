@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor as patternpad's own window: where it stands, and OK, Cancel and Help closing it or
 // doing nothing instead of ending a dialog.
 #include "editor_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's pixels through painting strokes, screen pixel by screen pixel, against those the
 // drawing gave when the grid and the sample were repainted each on its own (recorded in
 // stroke_pixels.txt), so that a faster way to repaint them shows the same at every step.

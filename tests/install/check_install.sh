@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a temporary prefix and checks what a Linux desktop needs of it: the
 # programs, a valid desktop entry, an icon at every size and AppStream metainfo for each, manual
 # pages that render cleanly and describe every environment variable the programs read, and the

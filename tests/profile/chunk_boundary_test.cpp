@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files are read in chunks; a line, its line end or a name that runs across the end of a chunk
 // reads and writes as it would anywhere else.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names equal but for the case of a to z are one name, at every length; all others stay apart.
 #include "profile/folded_name_table.h"
 

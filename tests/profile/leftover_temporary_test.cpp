@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A writer killed between creating its hidden temporary file and the rename leaves the file
 // behind; the next writer clears such files away under the directory lock.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A line that lies wholly within the chunk read is taken apart where it lies; one across the end
 // of a chunk is gathered as it comes. Both ways must read alike, line for line.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A profile file may be a link to a file elsewhere, which a write must reach whether it exists
 // yet or not: replacing the link by a plain file would cut the user's setup apart.
 #include <gtest/gtest.h>

@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +104,54 @@ TEST(ReadSectionNames, ListsEveryNameHoweverManyBytesTheyTake) {
     TStringList names;
     ReadSectionNames(*OpenProfile(kControlIni), kPatternsSection, names);
     EXPECT_EQ(names.Items(), expected);  // about 22,000 bytes of names
+}
+
+// A section far longer than the names it repeats: names come back once, in the order of their
+// first lines and with their values, however often and in whatever case they are repeated, and
+// new names among the repeats keep their places.
+TEST(ReadSectionNames, ManyRepeatsOfNamesGiveEachNameOnceWithItsFirstValue) {
+    struct Case {
+        const char* what;
+        int lines;
+        std::function<std::string(int)> nameOfLine;
+    };
+    const auto cased = [](std::string name, bool upper) {
+        for (char& ch : name) {
+            ch = upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+        }
+        return name;
+    };
+    const Case cases[] = {
+        {"three names over and over", 200000,
+         [&](int i) { return cased("Name" + std::to_string(i % 3), i / 3 % 2 == 1); }},
+        {"new names between repeats of three", 200000,
+         [&](int i) {
+             return i % 2 == 0 ? cased("Rep" + std::to_string(i / 2 % 3), i % 4 == 0)
+                               : "Name" + std::to_string(i);
+         }},
+        {"40,000 names, each again and again", 150000,
+         [&](int i) { return cased("Name" + std::to_string(i % 40000), i / 40000 % 2 == 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempWindowsDir dir;
+        std::string file = "[Patterns]\n";
+        std::vector<std::string> expectedNames, expectedLines;
+        std::set<std::string> seen;  // in capitals
+        for (int i = 0; i < c.lines; ++i) {
+            const std::string name = c.nameOfLine(i);
+            file += name + "=" + std::to_string(i) + "\n";
+            if (seen.insert(cased(name, true)).second) {
+                expectedNames.push_back(name);
+                expectedLines.push_back(name + "=" + std::to_string(i));
+            }
+        }
+        dir.Write("control.ini", file);
+        TStringList names, lines;
+        ReadSectionNamesAndLines(*OpenProfile(kControlIni), kPatternsSection, names, lines);
+        EXPECT_EQ(names.Items(), expectedNames);
+        EXPECT_EQ(lines.Items(), expectedLines);
+    }
 }
 
 TEST(ReadSectionNames, CutsAListedNameTo255Characters) {

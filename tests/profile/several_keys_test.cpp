@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several keys from one reading give what each read alone gives.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A failing disk can refuse any step of a write; whichever it is, the write reports the profile's
 // error and the file stays as it was.
 #include <gtest/gtest.h>

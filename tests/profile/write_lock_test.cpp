@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A writer waits for a lock held elsewhere a bounded time, then fails as any write does; only a
 // process that may write the profile can hold it up.
 #include <fcntl.h>

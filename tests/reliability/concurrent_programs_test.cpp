@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two programs writing at the same moment lose nothing: one writes as the Desktop window
 // does (win.ini, directly and through the system-parameter service), the other as the pattern
 // editor does (new catalogue entries in control.ini, the desktop pattern in win.ini).

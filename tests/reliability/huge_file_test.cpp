@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A win.ini of several gigabytes (a link to a sparse file, say) read and written by a process
 // whose address space is smaller than the file: reads and writes go through it in bounded memory.
 #include <fcntl.h>

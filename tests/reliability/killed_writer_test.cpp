@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A writer killed at any moment leaves win.ini whole: exactly the file before its last write or
 // the file after it, never a mix, and the next writer carries on from there.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files far beyond what the programs ever write themselves: a 10 MB win.ini, names and values of
 // 300 characters, a catalogue of 10,000 patterns, a binary control.ini. Reads give what they
 // always give, and a write changes only the line it writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file whose last line ends in a CR without its LF (cut off after the CR, or written by a
 // program that ends lines with CR alone). The reader takes that CR as the line end, so a line
 // added after it must complete the line end with an LF, not put a whole new line end after the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A write the file system cuts short (the file-size limit) or refuses (a read-only directory or
 // file) raises "Unable to write to win.ini" and leaves win.ini exactly as it was, with nothing
 // beside it; the same write with just enough room goes through whole.

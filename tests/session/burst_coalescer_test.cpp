@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A burst of changes is taken as one once it is quiet, and a writer that never stops is still
 // followed.
 #include "system/session/burst_coalescer.h"

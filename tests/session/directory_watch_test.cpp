@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changes in the followed directories are noticed, also in one made after the watch began.
 #include "system/session/directory_watch.h"
 

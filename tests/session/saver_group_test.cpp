@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A saver that starts its drawing program and waits for it: ending the saver ends both, and what a
 // saver leaves running when it ends by itself is ended too. Real processes, watched through their
 // process descriptors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One saver at a time while the server's saver is on; a hung one is ended when the user is back
 // and never keeps the next idle period from its saver.
 #include "system/session/saver_runner.h"

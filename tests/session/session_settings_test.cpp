@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the session reads from the profile files and the store, and which changes it acts on.
 #include "system/session/session_settings.h"
 

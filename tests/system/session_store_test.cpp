@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A live-settings store that the user does not own alone (another owner, writable by others, a
 // link) is never read or written: the values stay in the process, as without a runtime
 // directory, and the program says so once.

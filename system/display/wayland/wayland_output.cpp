@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/display/wayland/wayland_output.h"
 
 #include <wayland/xdg-output-client.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Wayland display with layer surfaces, shared memory and a seat, but no idle protocol and no
 // outputs: what the session does where a compositor cannot tell it that the user is idle.
 // Listens on $XDG_RUNTIME_DIR/<name> (the argument), prints "ready" once it accepts clients, and

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Compares a screenshot of one output with the desktop picture worked out here on its own.
 
 The picture: the desktop colour, the pattern's set cells black, tiled from the layout's origin;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Peak memory of backdrop-session's first paint and of the Desktop window's OK with each hostile
 # picture as the wallpaper, under a private X server of 1024 x 768; docs/reliability.md has the
 # figures. Not a test: it measures. Run from a build's environment, as the end-to-end tests are:

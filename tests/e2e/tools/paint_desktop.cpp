@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints the desktop from win.ini COUNT times in a row (default 1), as a program without Qt does
 // on the display DISPLAY names; the end-to-end tests count the server's pixmaps around it.
 //   paint_desktop [COUNT]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads back what the X server holds for the root window of the default screen, for the
 // end-to-end tests:
 //   x_root_probe pixels [--pixmap] X Y [X Y ...]  one RRGGBB per point, from the root window or

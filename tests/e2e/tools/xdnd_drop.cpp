@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drops one file on a window the way a file manager does, over XDND: enters the window with
 // text/uri-list, moves to a point, drops when the window accepts, and hands over the file's
 // address when the window asks for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor on a screen scaled by 2: the grid and the sample stay sharp, and the mouse still
 // speaks in the grid's own pixels.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raster: rectangles, pixels, bitmap drawing and the system colours, pixel by pixel.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the builder tells screen readers of each control, and what the keyboard alone can do.
 #include <gtest/gtest.h>
 

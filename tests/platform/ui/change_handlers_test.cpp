@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Change handlers run for the user's changes, and for the program's own when the shown value
 // really changes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editable, sorted combo box: its entries, its selection and its text.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A failing handler ends at the throw; the application reports it once and goes on.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing, activating, closing and modal display of forms.
 #include <gtest/gtest.h>
 

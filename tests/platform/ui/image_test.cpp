@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image shows its bitmap on screen and hands the mouse to its handlers in its own pixels.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building a form from its description: places, captions, tab order, and the description's
 // mistakes.
 #include <gtest/gtest.h>

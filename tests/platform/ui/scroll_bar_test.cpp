@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The horizontal scroll bar: range, steps and its change handler.
 #include <gtest/gtest.h>
 

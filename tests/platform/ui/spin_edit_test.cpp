@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spin edit: its bound, its typed value and the characters it takes.
 #include <gtest/gtest.h>
 

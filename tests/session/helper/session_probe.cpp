@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the end-to-end tests of backdrop-session read back from the X server:
 //   session_probe blink-time [VALUE]  Net/CursorBlinkTime served over XSETTINGS ("none" without
 //                                     a manager); with VALUE, waits until it is served (and for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A separate program that uses the system-parameter service as any other program of the session
 // would, so the tests can see what one process's changes mean to another.
 //   system_parameter_tool query ACTION          prints the queried value

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Only the desktop's background shows: the top bar is neither drawn nor shown again.
 const Main = imports.ui.main;
 
