@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "system/display/color_text.h"
 #include "system/display/desktop_composition.h"
 #include "system/display/desktop_units.h"
 #include "system/display/display_report.h"

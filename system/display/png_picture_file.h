@@ -6,19 +6,13 @@
 #include <string>
 
 #include "system/display/desktop_delivery.h"
+#include "system/display/picture_folder.h"
 #include "system/display/png_encoding.h"
 #include "system/display/raster.h"
 
-// One picture file handed to a desktop: its path and its file: URI.
-struct TPictureFile {
-    std::string Path;
-    std::string Uri;
-};
-
 // The pictures of one scene for the desktops that draw their own background, as PNG files in
-// PictureDirectory(). Each name carries a digest of the scene, so a desktop that will not reload a
-// file it already knows sees a new name for every new picture; files of other scenes go once this
-// scene's are written, so only the current pictures stay.
+// PictureDirectory(), named by picture_names.h; files of other scenes go once this scene's are
+// handed over, so only the current pictures stay.
 class TScenePictures {
   public:
     explicit TScenePictures(const TDesktopScene& scene);
@@ -59,12 +53,3 @@ class TScenePictures {
     std::string directory_;
     bool handedOver_ = false;
 };
-
-// $XDG_DATA_HOME/backdrop, or ~/.local/share/backdrop; empty when neither can be named.
-std::string PictureDirectory();
-
-// "#rrggbb" of a raster pixel.
-std::string HexColor(std::uint32_t pixel);
-
-// Digest of everything that decides the scene's pictures.
-std::uint64_t SceneDigest(const TDesktopScene& scene);

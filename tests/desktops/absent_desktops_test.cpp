@@ -12,7 +12,7 @@
 
 #include "system/display/delivery_choice.h"
 #include "system/display/gsettings_delivery.h"
-#include "system/display/png_picture_file.h"
+#include "system/display/picture_folder.h"
 #include "system/display/xfce_delivery.h"
 #include "tests/desktops/private_session.h"
 #include "tests/desktops/scenes.h"

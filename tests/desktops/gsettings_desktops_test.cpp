@@ -8,7 +8,7 @@
 #include "system/display/desktop_composition.h"
 #include "system/display/gsettings_delivery.h"
 #include "system/display/picture_decoder.h"
-#include "system/display/png_picture_file.h"
+#include "system/display/picture_folder.h"
 #include "tests/desktops/private_session.h"
 #include "tests/desktops/scenes.h"
 

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// "#rrggbb" of a raster pixel, as the desktops' colour settings take it.
+std::string HexColor(std::uint32_t pixel);
