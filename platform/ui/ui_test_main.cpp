@@ -3,6 +3,7 @@
 // another is asked for, then every test.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <cstdlib>
 
 #include "platform/ui/application.h"
@@ -10,6 +11,9 @@
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TApplication application(argc, argv);
+    // A text box's caret stays shown: its blink would change a window's pixels between two looks
+    // at them whenever a test takes longer than half a blink.
+    QApplication::setCursorFlashTime(0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
