@@ -2,8 +2,8 @@
 // Changes applied to the running system at once, without storing them (fWinIni 2).
 #include "desktop/form1.h"
 #include "desktop/parameter_values.h"
-#include "system/system_parameters.h"
 #include "profile/profile_names.h"
+#include "system/system_parameters.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "desktop/form1.h"
+#include "platform/ui/application.h"
 #include "system/program_start.h"
 #include "system/screen_saver_command.h"
-#include "platform/ui/application.h"
 
 // The file may have gone since the buttons were enabled, so it is checked again. The program is
 // started directly, never through a shell, and not waited for; its result is not examined.

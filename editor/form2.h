@@ -63,8 +63,6 @@ class TForm2 : public TForm {
     void PaintCell(int c, int r, int v);
     void RefreshSample();
 
-    TEditorHost Host() const { return host_; }
-
   private:
     static THandlers HandlersOf(TForm2* form);
     void BindControls();

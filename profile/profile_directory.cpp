@@ -16,7 +16,9 @@ const char* ChosenWindowsDirectory() {
 
 }  // namespace
 
-bool ProfileDirectoryIsChosen() { return ChosenWindowsDirectory() != nullptr; }
+bool ProfileDirectoryIsChosen() {
+    return ChosenWindowsDirectory() != nullptr;
+}
 
 std::filesystem::path ProfileDirectory() {
     if (const char* windir = ChosenWindowsDirectory()) {

@@ -27,7 +27,7 @@ bool RunsOnXDisplay(const TDisplayStart& start);
 struct TDesktopEnvironment {
     std::string Override;        // BACKDROP_DESKTOP
     std::string CurrentDesktop;  // XDG_CURRENT_DESKTOP
-    bool Wayland = false;  // XDG_SESSION_TYPE=wayland, WAYLAND_DISPLAY set, or Qt on wayland
+    bool Wayland = false;        // XDG_SESSION_TYPE=wayland, WAYLAND_DISPLAY set, or Qt on wayland
     bool XDisplay = false;
     bool Offscreen = false;
 };

@@ -91,7 +91,8 @@ std::string FindWallpaper(const std::string& value) {
         return {};
     }
     for (const std::filesystem::path& directory : {std::filesystem::path("."), profile}) {
-        if (const std::filesystem::path found = FindInAnyCase(directory, bare, IsPicture); !found.empty()) {
+        if (const std::filesystem::path found = FindInAnyCase(directory, bare, IsPicture);
+            !found.empty()) {
             return directory == "." ? found.filename().string() : found.string();
         }
     }

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "system/display/delivery_round.h"
 #include "system/display/color_text.h"
+#include "system/display/delivery_round.h"
 #include "system/display/desktop_composition.h"
 #include "system/display/desktop_units.h"
 #include "system/display/display_report.h"

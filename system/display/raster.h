@@ -13,7 +13,8 @@ struct TRaster {
 
     TRaster() = default;
     TRaster(int width, int height, std::uint32_t fill = 0)
-        : Width(width), Height(height),
+        : Width(width),
+          Height(height),
           Pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
     std::uint32_t At(int x, int y) const {
         return Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +

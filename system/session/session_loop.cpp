@@ -109,7 +109,8 @@ class TSession {
         const TDeliveryRound deliveries;
         inForce_ = true;
         xsettings_.emplace(x_, screen_, screenNumber_, settings_.CursorBlinkRate);
-        saverEvents_.ShowOwnSaver(SaverCommandLineEnteringProfileDirectory(settings_.ScreenSaver).has_value());
+        saverEvents_.ShowOwnSaver(
+            SaverCommandLineEnteringProfileDirectory(settings_.ScreenSaver).has_value());
         // The painted desktop is the sign that the session is in force: everything above is
         // in place on the server before the paint's own connection sets it.
         x_.Sync();
@@ -177,7 +178,8 @@ class TSession {
             }
             const auto now = Clock::now();
             if (*change == TScreenSaverEvents::Change::kOn) {
-                const auto commandLine = SaverCommandLineEnteringProfileDirectory(settings_.ScreenSaver);
+                const auto commandLine =
+                    SaverCommandLineEnteringProfileDirectory(settings_.ScreenSaver);
                 saverRunner_.Activate(commandLine, now);
                 if (!commandLine || !saverRunner_.RunningSaver()) {
                     // Nothing shows instead of the server's blank: let it blank.
@@ -185,7 +187,8 @@ class TSession {
                 }
             } else {
                 saverRunner_.Deactivate(now);
-                saverEvents_.ShowOwnSaver(SaverCommandLineEnteringProfileDirectory(settings_.ScreenSaver).has_value());
+                saverEvents_.ShowOwnSaver(
+                    SaverCommandLineEnteringProfileDirectory(settings_.ScreenSaver).has_value());
             }
         }
     }
@@ -236,7 +239,8 @@ class TSession {
         }
         // The saver file itself may have come, gone or changed its mode: look every time.
         if (!saverRunner_.RunningSaver()) {
-            saverEvents_.ShowOwnSaver(SaverCommandLineEnteringProfileDirectory(now.ScreenSaver).has_value());
+            saverEvents_.ShowOwnSaver(
+                SaverCommandLineEnteringProfileDirectory(now.ScreenSaver).has_value());
         }
     }
 

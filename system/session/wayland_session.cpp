@@ -137,7 +137,8 @@ class TWaylandSession {
     void IdleChanged(TWaylandIdle::Change change) {
         const auto now = Clock::now();
         if (change == TWaylandIdle::Change::kIdle) {
-            saverRunner_.Activate(SaverCommandLineEnteringProfileDirectory(settings_.ScreenSaver), now);
+            saverRunner_.Activate(SaverCommandLineEnteringProfileDirectory(settings_.ScreenSaver),
+                                  now);
         } else {
             saverRunner_.Deactivate(now);
         }

@@ -230,10 +230,10 @@ TEST(PictureBombs, APhotographLargerThanTheBudgetIsDecodedWholeUpToItsOwnLimit) 
     EXPECT_EQ(photo.width, 6000);
     EXPECT_EQ(photo.height, 4000);
     dir.Write("bomb.png", OneBitPng(20000, 20000));
-    EXPECT_EQ(DecodeInChild((dir.Path() / "bomb.png").string(), budget,
-                            WholePicturePixelLimit(budget))
-                  .fit,
-              PictureFit::kTooLarge);
+    EXPECT_EQ(
+        DecodeInChild((dir.Path() / "bomb.png").string(), budget, WholePicturePixelLimit(budget))
+            .fit,
+        PictureFit::kTooLarge);
 }
 
 }  // namespace

@@ -3,41 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "profile/profile.h"
 #include "profile/profile_names.h"
+#include "support/environment_setting.h"
 #include "support/temp_windows_dir.h"
 
 namespace {
-
-// Sets or clears one environment variable for the life of the object.
-class EnvironmentSetting {
-  public:
-    EnvironmentSetting(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        Apply(value);
-    }
-    ~EnvironmentSetting() { Apply(old_); }
-    EnvironmentSetting(const EnvironmentSetting&) = delete;
-    EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
-
-  private:
-    void Apply(const std::optional<std::string>& value) {
-        if (value) {
-            setenv(name_, value->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(ProfileDirectory, ComesFromWindirElseTheUsersConfigurationDirectory) {
     struct Case {

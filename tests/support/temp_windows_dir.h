@@ -13,7 +13,7 @@
 // directory, and the system-parameter session store ($XDG_RUNTIME_DIR) lives in it too, so
 // nothing leaks from one test to the next. Everything is put back and removed afterwards.
 class TempWindowsDir {
-public:
+  public:
     TempWindowsDir() {
         std::string templ = (std::filesystem::temp_directory_path() / "windir-XXXXXX").string();
         if (mkdtemp(templ.data()) == nullptr) {
@@ -54,7 +54,7 @@ public:
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
-private:
+  private:
     static void Save(const char* name, std::string& value, bool& had) {
         const char* old = std::getenv(name);
         had = old != nullptr;

@@ -31,8 +31,7 @@ TEST(BaseDirectories, FollowTheEnvironmentAndIgnoreRelativeValues) {
     const std::string password = PasswordHome();
     const Case cases[] = {
         {"/h", "/c", "/d", "/r", "/h", "/c", "/d", "/r"},
-        {"/h", std::nullopt, std::nullopt, std::nullopt, "/h", "/h/.config", "/h/.local/share",
-         ""},
+        {"/h", std::nullopt, std::nullopt, std::nullopt, "/h", "/h/.config", "/h/.local/share", ""},
         {"/h", "rel/c", "rel/d", "rel/r", "/h", "/h/.config", "/h/.local/share", ""},
         {"/h", "", "", "", "/h", "/h/.config", "/h/.local/share", ""},
         // A trailing slash is kept as written: callers build names on the text.
