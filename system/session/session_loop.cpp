@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/session/session_loop.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <xcb/xcb.h>
@@ -20,15 +19,13 @@
 #include "system/display/display.h"
 #include "system/display/x_connection.h"
 #include "system/screen_saver_command.h"
-#include "system/session/burst_coalescer.h"
-#include "system/session/child_processes.h"
-#include "system/session/directory_watch.h"
 #include "system/session/saver_runner.h"
 #include "system/session/screen_saver_events.h"
 #include "system/session/selection_owner.h"
 #include "system/session/session_parts.h"
 #include "system/session/session_settings.h"
 #include "system/session/session_signals.h"
+#include "system/session/session_wait.h"
 #include "system/session/wayland_session.h"
 #include "system/session/xsettings_manager.h"
 #include "system/settings_choice.h"
@@ -36,7 +33,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
 
 const char* const kSessionSelection = "_BACKDROP_SESSION";
 
@@ -56,15 +52,13 @@ class TSession {
     TSession(const TXConnection& x, const xcb_screen_t& screen, int screenNumber,
              std::unique_ptr<TSelectionOwner> claim, TSessionSignals& signals)
         : x_(x),
-          signals_(signals),
           claim_(std::move(claim)),
           screen_(screen),
           screenNumber_(screenNumber),
           settings_(ReadSessionSettings()),
           saverEvents_(x, screen),
-          saverRunner_(children_, kSaverGrace, kSaverKillAfter),
-          changes_(kBurstQuiet, kBurstLongest),
-          watch_(FollowedDirectories) {
+          wait_(signals),
+          saverRunner_(wait_.Saver()) {
         // Settings nobody chose (none yet, or a first start's defaults) change nothing on the
         // screen; the session waits for the first choice.
         if (SettingsChosen()) {
@@ -80,25 +74,12 @@ class TSession {
                 return ending_ ? 0 : 1;
             }
             xcb_flush(x_.Get());
-            pollfd watched[] = {{xcb_get_file_descriptor(x_.Get()), POLLIN, 0},
-                                {signals_.Descriptor(), POLLIN, 0},
-                                {watch_.Descriptor(), POLLIN, 0}};
-            if (poll(watched, std::size(watched), PollTimeout()) < 0 && errno != EINTR) {
-                std::cerr << "backdrop-session: cannot wait for events\n";
+            if (wait_.Wait(xcb_get_file_descriptor(x_.Get()), x_.HasKeptBackEvents()) < 0) {
                 return 1;
             }
-            if ((watched[1].revents & POLLIN) != 0 && !HandleSignals()) {
-                saverRunner_.EndRunningSaver();
+            if (!wait_.TakeWake([this] { SaverEnded(); }, [this] { FollowChanges(); })) {
                 return 0;
             }
-            const auto now = Clock::now();
-            if ((watched[2].revents & POLLIN) != 0 && watch_.TakeChanges()) {
-                changes_.NoteChange(now);
-            }
-            if (changes_.TakeFinishedBurst(now)) {
-                FollowChanges();
-            }
-            saverRunner_.RunDue(now);
         }
     }
 
@@ -122,21 +103,6 @@ class TSession {
             ApplyScreenSaverTimeout(settings_.ScreenSaveTimeOut);
             ApplyCursorBlinkTime(settings_.CursorBlinkRate);
         }
-    }
-
-    int PollTimeout() const {
-        if (x_.HasKeptBackEvents()) {
-            return 0;
-        }
-        std::optional<Clock::time_point> next = changes_.Deadline();
-        if (const auto saver = saverRunner_.Deadline()) {
-            next = next ? std::min(*next, *saver) : *saver;
-        }
-        if (!next) {
-            return -1;
-        }
-        const auto wait = std::chrono::ceil<milliseconds>(*next - Clock::now()).count();
-        return static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
     }
 
     // False when the session must end: the display went away or the claim was taken.
@@ -193,26 +159,13 @@ class TSession {
         }
     }
 
-    // False on SIGTERM or SIGINT.
-    bool HandleSignals() {
-        for (auto kind = signals_.Take(); kind != TSessionSignals::Kind::kNone;
-             kind = signals_.Take()) {
-            if (kind == TSessionSignals::Kind::kEnd) {
-                return false;
-            }
-            for (const pid_t ended : children_.TakeEnded()) {
-                const std::optional<pid_t> saver = saverRunner_.RunningSaver();
-                saverRunner_.ChildEnded(ended, Clock::now());
-                // A saver that ended while the server's saver is on leaves the stand-in window
-                // empty on the screen for the rest of the idle period: the server blanks instead.
-                if (saver == ended && saverRunner_.ServerSaverOn() &&
-                    !saverRunner_.RunningSaver()) {
-                    blankingAfterSaver_ = true;
-                    saverEvents_.BlankNow();
-                }
-            }
+    // A saver that ended while the server's saver is on leaves the stand-in window empty on the
+    // screen for the rest of the idle period: the server blanks instead.
+    void SaverEnded() {
+        if (saverRunner_.ServerSaverOn() && !saverRunner_.RunningSaver()) {
+            blankingAfterSaver_ = true;
+            saverEvents_.BlankNow();
         }
-        return true;
     }
 
     void FollowChanges() {
@@ -245,7 +198,6 @@ class TSession {
     }
 
     const TXConnection& x_;
-    TSessionSignals& signals_;
     std::unique_ptr<TSelectionOwner> claim_;
     const xcb_screen_t& screen_;
     int screenNumber_;
@@ -253,10 +205,8 @@ class TSession {
     bool inForce_ = false;
     std::optional<TXSettingsManager> xsettings_;
     TScreenSaverEvents saverEvents_;
-    TChildProcesses children_;
-    TScreenSaverRunner saverRunner_;
-    TBurstCoalescer changes_;
-    TDirectoryWatch watch_;
+    TSessionWait wait_;
+    TScreenSaverRunner& saverRunner_;
     bool ending_ = false;
     bool blankingAfterSaver_ = false;  // the server's notices of that switch are still to come
 };

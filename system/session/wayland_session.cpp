@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/session/wayland_session.h"
 
-#include <poll.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,21 +13,18 @@
 #include "system/display/display.h"
 #include "system/display/wayland/layer_desktop.h"
 #include "system/display/wayland/wayland_connection.h"
-#include "system/session/burst_coalescer.h"
-#include "system/session/child_processes.h"
-#include "system/session/directory_watch.h"
 #include "system/session/runtime_claim.h"
 #include "system/session/saver_runner.h"
 #include "system/session/session_parts.h"
 #include "system/session/session_settings.h"
 #include "system/session/session_signals.h"
+#include "system/session/session_wait.h"
 #include "system/session/wayland_idle.h"
 #include "system/settings_choice.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -53,11 +47,9 @@ class TWaylandSession {
   public:
     TWaylandSession(std::shared_ptr<TWaylandConnection> wayland, TSessionSignals& signals)
         : wayland_(std::move(wayland)),
-          signals_(signals),
           settings_(ReadSessionSettings()),
-          saverRunner_(children_, kSaverGrace, kSaverKillAfter),
-          changes_(kBurstQuiet, kBurstLongest),
-          watch_(FollowedDirectories) {
+          wait_(signals),
+          saverRunner_(wait_.Saver()) {
         // Settings nobody chose change nothing: the compositor's own background stays.
         if (SettingsChosen()) {
             TakeEffect(/*atLogin=*/true);
@@ -71,30 +63,17 @@ class TWaylandSession {
             if (!wayland_->PrepareWait()) {
                 return Lost();
             }
-            pollfd watched[] = {{wayland_->Descriptor(), POLLIN, 0},
-                                {signals_.Descriptor(), POLLIN, 0},
-                                {watch_.Descriptor(), POLLIN, 0}};
-            const int polled = poll(watched, std::size(watched), PollTimeout());
-            if (polled < 0 && errno != EINTR) {
+            const int ready = wait_.Wait(wayland_->Descriptor(), /*atOnce=*/false);
+            if (ready < 0) {
                 wayland_->FinishWait(false);
-                std::cerr << "backdrop-session: cannot wait for events\n";
                 return 1;
             }
-            if (!wayland_->FinishWait(polled > 0 && watched[0].revents != 0)) {
+            if (!wayland_->FinishWait(ready > 0)) {
                 return Lost();
             }
-            if ((watched[1].revents & POLLIN) != 0 && !HandleSignals()) {
-                saverRunner_.EndRunningSaver();
+            if (!wait_.TakeWake({}, [this] { FollowChanges(); })) {
                 return 0;
             }
-            const auto now = Clock::now();
-            if ((watched[2].revents & POLLIN) != 0 && watch_.TakeChanges()) {
-                changes_.NoteChange(now);
-            }
-            if (changes_.TakeFinishedBurst(now)) {
-                FollowChanges();
-            }
-            saverRunner_.RunDue(now);
         }
     }
 
@@ -104,32 +83,6 @@ class TWaylandSession {
         std::cerr << "backdrop-session: the Wayland display " << WaylandDisplayName()
                   << " went away\n";
         return 0;
-    }
-
-    int PollTimeout() const {
-        std::optional<Clock::time_point> next = changes_.Deadline();
-        if (const auto saver = saverRunner_.Deadline()) {
-            next = next ? std::min(*next, *saver) : *saver;
-        }
-        if (!next) {
-            return -1;
-        }
-        const auto wait = std::chrono::ceil<milliseconds>(*next - Clock::now()).count();
-        return static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
-    }
-
-    // False on SIGTERM or SIGINT.
-    bool HandleSignals() {
-        for (auto kind = signals_.Take(); kind != TSessionSignals::Kind::kNone;
-             kind = signals_.Take()) {
-            if (kind == TSessionSignals::Kind::kEnd) {
-                return false;
-            }
-            for (const pid_t ended : children_.TakeEnded()) {
-                saverRunner_.ChildEnded(ended, Clock::now());
-            }
-        }
-        return true;
     }
 
     // The saver under the same rules as on X: one at a time, asked to end after the grace
@@ -182,13 +135,10 @@ class TWaylandSession {
     }
 
     std::shared_ptr<TWaylandConnection> wayland_;
-    TSessionSignals& signals_;
     TSessionSettings settings_;
-    TChildProcesses children_;
-    TScreenSaverRunner saverRunner_;
+    TSessionWait wait_;
+    TScreenSaverRunner& saverRunner_;
     std::optional<TWaylandIdle> idle_;
-    TBurstCoalescer changes_;
-    TDirectoryWatch watch_;
     bool inForce_ = false;
 };
 
