@@ -168,7 +168,8 @@ TEST(PictureBombs, ASmallFileClaimingAHugePictureIsRefusedOrDrawnSmallerInBounde
     }
 }
 
-// The budget holds for pictures of ordinary sizes too: what fits is decoded whole.
+// The budget holds for pictures of ordinary sizes too: what fits is decoded whole. A photograph
+// (any picture but a drawing) is decoded whole up to its own limit, a drawing keeps to the budget.
 TEST(PictureBombs, APictureWithinTheBudgetIsDecodedWholeAndOneJustOverIsNot) {
     TempWindowsDir dir;
     dir.Write("small.bmp", RleBmp(100, 50));
@@ -176,19 +177,24 @@ TEST(PictureBombs, APictureWithinTheBudgetIsDecodedWholeAndOneJustOverIsNot) {
     struct Case {
         const char* name;
         std::int64_t maxPixels;
+        std::int64_t wholePixels;
         PictureFit fit;
         int width;
     };
     const Case cases[] = {
-        {"small.bmp", 5000, PictureFit::kWhole, 100},
-        {"small.bmp", 4999, PictureFit::kTooLarge, 0},
-        {"small.svg", 5000, PictureFit::kWhole, 100},
-        {"small.svg", 1250, PictureFit::kScaledDown, 50},
+        {"small.bmp", 5000, 5000, PictureFit::kWhole, 100},
+        {"small.bmp", 4999, 4999, PictureFit::kTooLarge, 0},
+        {"small.svg", 5000, 5000, PictureFit::kWhole, 100},
+        {"small.svg", 1250, 1250, PictureFit::kScaledDown, 50},
+        {"small.bmp", 1250, 5000, PictureFit::kWhole, 100},
+        {"small.bmp", 1250, 4999, PictureFit::kTooLarge, 0},
+        {"small.svg", 1250, 5000, PictureFit::kScaledDown, 50},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " within " + std::to_string(c.maxPixels));
+        SCOPED_TRACE(std::string(c.name) + " within " + std::to_string(c.maxPixels) +
+                     ", whole up to " + std::to_string(c.wholePixels));
         const TDecodedPicture decoded =
-            DecodePictureWithin((dir.Path() / c.name).string(), c.maxPixels);
+            DecodePictureWithin((dir.Path() / c.name).string(), c.maxPixels, c.wholePixels);
         EXPECT_EQ(decoded.Fit, c.fit);
         EXPECT_EQ(decoded.FileWidth, 100);
         EXPECT_EQ(decoded.FileHeight, 50);
@@ -196,31 +202,10 @@ TEST(PictureBombs, APictureWithinTheBudgetIsDecodedWholeAndOneJustOverIsNot) {
     }
 }
 
-// A photograph far larger than a small screen still shows, at its own size, and what is past the
-// photograph's limit is refused or drawn smaller as before.
+// A photograph far larger than a small screen still shows, at its own size, and one past the
+// photograph's limit is refused as before.
 TEST(PictureBombs, APhotographLargerThanTheBudgetIsDecodedWholeUpToItsOwnLimit) {
     TempWindowsDir dir;
-    dir.Write("small.bmp", RleBmp(100, 50));
-    dir.Write("small.svg", Svg(100, 50));
-    struct Case {
-        const char* name;
-        std::int64_t wholePixels;
-        PictureFit fit;
-        int width;
-    };
-    const Case cases[] = {
-        {"small.bmp", 5000, PictureFit::kWhole, 100},
-        {"small.bmp", 4999, PictureFit::kTooLarge, 0},
-        {"small.svg", 5000, PictureFit::kScaledDown, 50},  // a drawing keeps to the budget
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " whole up to " + std::to_string(c.wholePixels));
-        const TDecodedPicture decoded =
-            DecodePictureWithin((dir.Path() / c.name).string(), 1250, c.wholePixels);
-        EXPECT_EQ(decoded.Fit, c.fit);
-        EXPECT_EQ(decoded.Raster ? decoded.Raster->Width : 0, c.width);
-    }
-
     // A 6000 x 4000 photograph on a 1366 x 768 screen, with the limits the desktop uses.
     const std::int64_t budget = PicturePixelBudget(1366 * 768);
     dir.Write("photo.png", OneBitPng(6000, 4000));

@@ -16,20 +16,28 @@ real_desktop_require() {
     [[ -x "${PAINT_DESKTOP:-}" ]] || e2e_fail "PAINT_DESKTOP does not name the built tool"
 }
 
+# Starts a message bus of the test's own, its files named after $1 in the session's directory,
+# and sets the variable named $2 to its address.
+real_desktop_start_bus() {
+    local fifo bus_address=""
+    mkfifo "$E2E_ROOT/$1"
+    timeout "$E2E_LIFETIME" dbus-daemon --session --nofork --print-address=3 3>"$E2E_ROOT/$1" \
+        >"$E2E_ROOT/$1.log" 2>&1 &
+    E2E_PIDS+=($!)
+    exec {fifo}<>"$E2E_ROOT/$1"
+    read -r -t "$E2E_WAIT" -u "$fifo" bus_address
+    exec {fifo}<&-
+    [[ -n "$bus_address" ]] || e2e_fail "the $1 did not start: $(cat "$E2E_ROOT/$1.log")"
+    printf -v "$2" '%s' "$bus_address"
+}
+
 # A bare X server and a session bus of the test's own; XDG_CURRENT_DESKTOP as the desktop's
 # session sets it.
 real_desktop_start_session() {
     E2E_LIFETIME=${E2E_LIFETIME:-110}
     e2e_start_xvfb
-    local address="" fifo
-    mkfifo "$E2E_ROOT/bus"
-    timeout "$E2E_LIFETIME" dbus-daemon --session --nofork --print-address=3 3>"$E2E_ROOT/bus" \
-        >"$E2E_ROOT/bus.log" 2>&1 &
-    E2E_PIDS+=($!)
-    exec {fifo}<>"$E2E_ROOT/bus"
-    read -r -t "$E2E_WAIT" -u "$fifo" address
-    exec {fifo}<&-
-    [[ -n "$address" ]] || e2e_fail "the session bus did not start: $(cat "$E2E_ROOT/bus.log")"
+    local address
+    real_desktop_start_bus session-bus address
     export DBUS_SESSION_BUS_ADDRESS="$address" XDG_CURRENT_DESKTOP="$1"
     unset GSETTINGS_BACKEND
     e2e_note "display $DISPLAY, a session bus of its own, XDG_CURRENT_DESKTOP=$1"

@@ -25,14 +25,7 @@ e2e_fresh_windows_dir windows
 
 # A system bus of the test's own, with a logind the shell can ask.
 system_bus=""
-mkfifo "$E2E_ROOT/system-bus"
-timeout "$E2E_LIFETIME" dbus-daemon --session --nofork --print-address=3 3>"$E2E_ROOT/system-bus" \
-    >"$E2E_ROOT/system-bus.log" 2>&1 &
-E2E_PIDS+=($!)
-exec {fifo}<>"$E2E_ROOT/system-bus"
-read -r -t "$E2E_WAIT" -u "$fifo" system_bus
-exec {fifo}<&-
-[[ -n "$system_bus" ]] || e2e_fail "the system bus did not start"
+real_desktop_start_bus system-bus system_bus
 export DBUS_SYSTEM_BUS_ADDRESS="$system_bus"
 real_desktop_run logind /usr/bin/python3 -m dbusmock --system --template logind
 timeout "$E2E_WAIT" gdbus wait --system org.freedesktop.login1 || e2e_fail "no mock logind"
