@@ -57,7 +57,7 @@ long long BytesRead() {
 // The session's step after a burst: its settings read afresh and the desktop painted.
 void FollowOneBurst() {
     const TSessionSettings settings = ReadSessionSettings();
-    PaintDesktop(DesktopOf(settings));
+    PaintDesktop(settings.Desktop);
 }
 
 void BM_SessionFollowsOneBurst(benchmark::State& state) {

@@ -97,9 +97,10 @@ class TSession {
         x_.Sync();
         StartDisplay({});
         if (atLogin) {
-            RestoreAtLogin(settings_.ScreenSaveTimeOut, settings_.CursorBlinkRate);
+            RestoreAtLogin(settings_.Desktop, settings_.ScreenSaveTimeOut,
+                           settings_.CursorBlinkRate);
         } else {
-            PaintDesktop(DesktopOf(settings_));
+            PaintDesktop(settings_.Desktop);
             ApplyScreenSaverTimeout(settings_.ScreenSaveTimeOut);
             ApplyCursorBlinkTime(settings_.CursorBlinkRate);
         }
@@ -181,7 +182,7 @@ class TSession {
         const TSettingsChanges changes = ChangesBetween(settings_, now);
         settings_ = now;
         if (changes.Desktop) {
-            FollowDesktop(DesktopOf(now));
+            FollowDesktop(now.Desktop);
         }
         if (changes.ScreenSaveTimeOut) {
             ApplyScreenSaverTimeout(now.ScreenSaveTimeOut);

@@ -109,9 +109,10 @@ class TWaylandSession {
                          "ext_idle_notifier_v1 nor org_kde_kwin_idle); no screen saver starts\n";
         }
         if (atLogin) {
-            RestoreAtLogin(settings_.ScreenSaveTimeOut, settings_.CursorBlinkRate);
+            RestoreAtLogin(settings_.Desktop, settings_.ScreenSaveTimeOut,
+                           settings_.CursorBlinkRate);
         } else {
-            PaintDesktop();
+            PaintDesktop(settings_.Desktop);
         }
     }
 
@@ -127,7 +128,7 @@ class TWaylandSession {
         const TSettingsChanges changes = ChangesBetween(settings_, now);
         settings_ = now;
         if (changes.Desktop) {
-            PaintDesktop();
+            PaintDesktop(now.Desktop);
         }
         if (changes.ScreenSaveTimeOut) {
             idle_->SetDelay(now.ScreenSaveTimeOut);
