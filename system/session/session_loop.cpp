@@ -59,12 +59,8 @@ class TSession {
           saverEvents_(x, screen),
           wait_(signals),
           saverRunner_(wait_.Saver()) {
-        // Settings nobody chose (none yet, or a first start's defaults) change nothing on the
-        // screen; the session waits for the first choice.
-        if (SettingsChosen()) {
+        if (SettingsTakeEffectAtLogin()) {
             TakeEffect(/*atLogin=*/true);
-        } else {
-            ReportSettingsNotChosen();
         }
     }
 

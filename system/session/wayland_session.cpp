@@ -50,11 +50,9 @@ class TWaylandSession {
           settings_(ReadSessionSettings()),
           wait_(signals),
           saverRunner_(wait_.Saver()) {
-        // Settings nobody chose change nothing: the compositor's own background stays.
-        if (SettingsChosen()) {
+        // Until the first choice the compositor's own background stays.
+        if (SettingsTakeEffectAtLogin()) {
             TakeEffect(/*atLogin=*/true);
-        } else {
-            ReportSettingsNotChosen();
         }
     }
 
