@@ -147,10 +147,6 @@ std::int64_t WholePicturePixelLimit(std::int64_t budget) {
     return std::max(budget, kPhotographPixels);
 }
 
-TDecodedPicture DecodePictureWithin(const std::string& path, std::int64_t maxPixels) {
-    return DecodePictureWithin(path, maxPixels, maxPixels);
-}
-
 TDecodedPicture DecodePictureWithin(const std::string& path, std::int64_t maxPixels,
                                     std::int64_t wholePixels) {
     TDecodedPicture decoded;
@@ -187,8 +183,4 @@ TDecodedPicture DecodePictureWithin(const std::string& path, std::int64_t maxPix
     }
     g_object_unref(loader);
     return decoded;
-}
-
-std::optional<TRaster> DecodePicture(const std::string& path) {
-    return DecodePictureWithin(path, PicturePixelBudget(0)).Raster;
 }
