@@ -72,6 +72,7 @@ const IniLine* IniLineScanner::Next() {
     line_.value = {};
     line_.blank = false;
     line_.endsWithLf = false;
+    line_.inPlace = false;
     state_ = State::kLeading;
     pendingBlanks_.clear();
     pendingBlanksCut_ = false;
@@ -144,6 +145,7 @@ const IniLine* IniLineScanner::Next() {
 // The same classification as Feed's for a line's whole text at once, in a few passes of the
 // library's byte search, the name and value left as views of the text.
 void IniLineScanner::TakeApart(std::string_view text, std::uint64_t offset) {
+    line_.inPlace = true;
     const std::size_t first = FirstNotBlank(text);
     if (first == text.size()) {
         state_ = State::kLeading;

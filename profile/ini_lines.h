@@ -41,6 +41,7 @@ struct IniLine {
     std::string_view value;   // a key's value, at most kKeptValueLength bytes of it
     bool blank = false;       // the text is empty or blanks only
     bool endsWithLf = false;  // its line end holds an LF; without one it is the last line
+    bool inPlace = false;     // name and value are views of the line's own text in the file
 
     // The whole name equals `wanted` (letter case aside).
     bool NameIs(std::string_view wanted) const { return !nameCut && SameText(name, wanted); }

@@ -23,6 +23,7 @@ struct TDisplayState {
     bool Started = false;
     TDisplayStart Start;
     TDeliveryChoice Choice;
+    TDesktopDescription Painted;
 };
 
 TDisplayState& State() {
@@ -161,25 +162,10 @@ void StartOwnDisplay(std::unique_ptr<TDesktopDelivery> own) {
     });
 }
 
-void PaintDesktop() {
-    if (!State().Started) {
-        return;
-    }
-    Guarded([] {
-        // With nothing to deliver to, only the colour table follows win.ini.
-        if (State().Choice.Deliveries.empty()) {
-            SetSysColor(COLOR_BACKGROUND, ReadDesktopColor());
-            return;
-        }
-        const TDesktopDescription description = ReadDesktopDescription();
-        SetSysColor(COLOR_BACKGROUND, description.Background);
-        ShowDescription(description, TShowing::kEvery);
-    });
-}
-
 namespace {
 
 void PaintDescription(const TDesktopDescription& description, TShowing showing) {
+    State().Painted = description;
     if (!State().Started) {
         return;
     }
@@ -193,12 +179,20 @@ void PaintDescription(const TDesktopDescription& description, TShowing showing) 
 
 }  // namespace
 
+void PaintDesktop() {
+    PaintDescription(ReadDesktopDescription(), TShowing::kEvery);
+}
+
 void PaintDesktop(const TDesktopDescription& description) {
     PaintDescription(description, TShowing::kEvery);
 }
 
 void FollowDesktop(const TDesktopDescription& description) {
     PaintDescription(description, TShowing::kUnlessShown);
+}
+
+const TDesktopDescription& PaintedDesktop() {
+    return State().Painted;
 }
 
 void ApplyScreenSaverTimeout(int seconds) {
@@ -217,12 +211,13 @@ void ApplyCursorBlinkTime(int milliseconds) {
     });
 }
 
-void RestoreAtLogin(int screenSaverSeconds, int cursorBlinkMilliseconds) {
+void RestoreAtLogin(const TDesktopDescription& description, int screenSaverSeconds,
+                    int cursorBlinkMilliseconds) {
+    State().Painted = description;
     if (!State().Started) {
         return;
     }
     Guarded([&] {
-        const TDesktopDescription description = ReadDesktopDescription();
         SetSysColor(COLOR_BACKGROUND, description.Background);
         ShowDescription(description, TShowing::kForgetfulAtLogin);
         for (const auto& delivery : State().Choice.Deliveries) {

@@ -134,10 +134,6 @@ std::optional<TRaster> RasterOf(GdkPixbuf* pixbuf) {
 
 }  // namespace
 
-TDecodedPicture DecodePictureWithin(const std::string& path, std::int64_t maxPixels) {
-    return DecodePictureWithin(path, maxPixels, maxPixels);
-}
-
 TDecodedPicture DecodePictureWithin(const std::string& path, std::int64_t maxPixels,
                                     std::int64_t wholePixels) {
     TDecodedPicture decoded;
@@ -174,8 +170,4 @@ TDecodedPicture DecodePictureWithin(const std::string& path, std::int64_t maxPix
     }
     g_object_unref(loader);
     return decoded;
-}
-
-std::optional<TRaster> DecodePicture(const std::string& path) {
-    return DecodePictureWithin(path, PicturePixelBudget(0)).Raster;
 }

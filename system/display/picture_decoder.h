@@ -24,16 +24,9 @@ struct TDecodedPicture {
 
 // A picture file (BMP of every depth and compression, PNG, JPEG, SVG and whatever else the
 // system's image loaders read) as a raster whose top byte holds each pixel's opacity (0xFF
-// opaque), with at most `maxPixels` pixels. The size is learnt from the file's header before any
+// opaque), with at most `maxPixels` pixels, but a picture that is not a drawing is decoded at its
+// own size up to `wholePixels`; past `maxPixels` a drawing, and past `wholePixels` a JPEG, is
+// drawn smaller, anything else refused. The size is learnt from the file's header before any
 // pixel is decoded.
-TDecodedPicture DecodePictureWithin(const std::string& path, std::int64_t maxPixels);
-
-// As above, but a picture that is not a drawing is decoded at its own size up to `wholePixels`;
-// past `maxPixels` a drawing, and past `wholePixels` a JPEG, is drawn smaller, anything else
-// refused.
 TDecodedPicture DecodePictureWithin(const std::string& path, std::int64_t maxPixels,
                                     std::int64_t wholePixels);
-
-// As DecodePictureWithin, with the budget of a full-HD screen. Nothing for a missing file, one
-// that cannot be decoded, or one over the budget.
-std::optional<TRaster> DecodePicture(const std::string& path);

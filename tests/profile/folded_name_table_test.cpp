@@ -51,9 +51,9 @@ TEST(FoldedNameTable, NamesEqualButForLetterCaseAreOneAtEveryLength) {
     }
 }
 
-// Gathering the names and telling them apart afterwards finds the same first occurrences as the
+// Gathering the names and telling them apart afterwards finds the same repeats as the
 // table does adding them one by one, for names that repeat in any case and at any distance.
-TEST(DistinctNames, FirstOccurrencesAreThoseTheTableKeeps) {
+TEST(DistinctNames, RepeatsAreThoseTheTableRefuses) {
     const std::string alphabet = "azAZ@[`{09 =\xC1\xE1";
     for (std::size_t length = 0; length <= 20; ++length) {
         SCOPED_TRACE(length);
@@ -67,12 +67,14 @@ TEST(DistinctNames, FirstOccurrencesAreThoseTheTableKeeps) {
         }
         FoldedNameTable<int> table;
         DistinctNames distinct;
-        std::vector<bool> expected;
-        for (const std::string& name : names) {
-            expected.push_back(table.Add(name, 1));
-            distinct.Add(name);
+        std::vector<std::size_t> expected;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!table.Add(names[i], 1)) {
+                expected.push_back(i);
+            }
+            distinct.Add(names[i]);
         }
-        EXPECT_EQ(distinct.FirstOccurrences([&](std::size_t i) { return names[i]; }), expected);
+        EXPECT_EQ(distinct.Repeats([&](std::size_t i) { return names[i]; }), expected);
     }
 }
 

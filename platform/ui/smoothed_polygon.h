@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <span>
+
+#include "platform/graphics/argb_pixels.h"
+
+struct TPointF {
+    double X = 0;
+    double Y = 0;
+};
+
+// A colour by channels from 0 to 1, alpha included; not premultiplied.
+struct TColorF {
+    float Red = 0;
+    float Green = 0;
+    float Blue = 0;
+    float Alpha = 1;
+};
+
+// Fills the polygon through `corners` over what `target` holds, its edges smoothed: a pixel
+// the edge crosses takes the colour in the share of it that the polygon covers. The toolkit's
+// raster does it, as it draws shapes anywhere else.
+void FillSmoothedPolygon(TArgbImage& target, std::span<const TPointF> corners,
+                         const TColorF& colour);
