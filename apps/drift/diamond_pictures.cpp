@@ -73,23 +73,22 @@ void DiamondPictures::Prepare(const Scheme& scheme, double cell, double angle) {
 
         TArgbImage onGround(size_, size_, kOpaque | scheme.ground);
         BlendArgbOver(onGround.View(), 0, 0, diamond);
-        std::vector<std::pair<int, int>> runs(static_cast<std::size_t>(size_), {0, -1});
         TRect place;
         for (int y = 0; y < size_; ++y) {
             const TArgb* line = diamond.Row(y);
-            auto& run = runs[static_cast<std::size_t>(y)];
+            Run run;
             for (int x = 0; x < size_; ++x) {
                 if ((line[x] >> 24) != 0) {
-                    run = {run.second < run.first ? x : run.first, x};
+                    run = {run.last < run.first ? x : run.first, x};
                 }
             }
-            if (run.first <= run.second) {
-                place = place.United({run.first, y, run.second + 1, y + 1});
+            if (run.first <= run.last) {
+                place = place.United({run.first, y, run.last + 1, y + 1});
             }
+            runs_.push_back(run);
         }
         pictures_.push_back(std::move(onGround));
         blended_.push_back(CopyOf(diamond, place));
-        runs_.push_back(std::move(runs));
         places_.push_back(place);
     }
 }
@@ -100,39 +99,47 @@ TRect DiamondPictures::Box(int level, int x, int y) const {
 }
 
 void DiamondPictures::Copy(const TArgbView& frame, const Diamond& diamond) const {
-    Write(frame, diamond, nullptr);
+    const TArgbImage& picture = pictures_[static_cast<std::size_t>(diamond.level)];
+    const int end = EndRowOn(frame, diamond);
+    for (int y = FirstRowOn(diamond); y < end; ++y) {
+        const Run run = RunOn(frame, diamond, y);
+        if (run.first <= run.last) {
+            const TArgb* from = picture.Row(y);
+            std::copy(from + run.first, from + run.last + 1,
+                      frame.Row(diamond.y + y) + diamond.x + run.first);
+        }
+    }
 }
 
-void DiamondPictures::Erase(const TArgbView& frame, const Diamond& diamond, TArgb ground) const {
-    Write(frame, diamond, &ground);
+void DiamondPictures::EraseUncovered(const TArgbView& frame, const Diamond& was, const Diamond& is,
+                                     TArgb ground) const {
+    const int end = EndRowOn(frame, was);
+    for (int y = FirstRowOn(was); y < end; ++y) {
+        const Run old = RunOn(frame, was, y);
+        if (old.first > old.last) {
+            continue;
+        }
+        // In the frame's columns, on the frame's row was.y + y.
+        int left = was.x + old.first;
+        const int right = was.x + old.last;
+        TArgb* row = frame.Row(was.y + y);
+        const int isRow = was.y + y - is.y;
+        if (is.level >= 0 && isRow >= 0 && isRow < size_) {
+            const Run now = RunOn(frame, is, isRow);
+            const int nowLeft = is.x + now.first;
+            const int nowRight = is.x + now.last;
+            if (now.first <= now.last && nowLeft <= right && nowRight >= left) {
+                std::fill(row + left, row + std::max(left, nowLeft), ground);
+                left = std::max(left, nowRight + 1);
+            }
+        }
+        if (left <= right) {
+            std::fill(row + left, row + right + 1, ground);
+        }
+    }
 }
 
 void DiamondPictures::Blend(const TArgbView& frame, const Diamond& diamond) const {
     const TRect box = Box(diamond.level, diamond.x, diamond.y);
     BlendArgbOver(frame, box.Left, box.Top, blended_[static_cast<std::size_t>(diamond.level)]);
-}
-
-void DiamondPictures::Write(const TArgbView& frame, const Diamond& diamond,
-                            const TArgb* ground) const {
-    const auto level = static_cast<std::size_t>(diamond.level);
-    const TArgbImage& picture = pictures_[level];
-    for (int y = 0; y < size_; ++y) {
-        const int at = diamond.y + y;
-        const auto [first, last] = runs_[level][static_cast<std::size_t>(y)];
-        if (at < 0 || at >= frame.Height || first > last) {
-            continue;
-        }
-        const int left = std::max(first, -diamond.x);
-        const int right = std::min(last, frame.Width - 1 - diamond.x);
-        if (left > right) {
-            continue;
-        }
-        TArgb* to = frame.Row(at) + diamond.x;
-        if (ground != nullptr) {
-            std::fill(to + left, to + right + 1, *ground);
-        } else {
-            const TArgb* row = picture.Row(y);
-            std::copy(row + left, row + right + 1, to + left);
-        }
-    }
 }

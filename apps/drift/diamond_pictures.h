@@ -41,15 +41,31 @@ class DiamondPictures {
     TRect Box(int level, int x, int y) const;
     // Writes the diamond's pixels, the ground blended in.
     void Copy(const TArgbView& frame, const Diamond& diamond) const;
-    // Writes the ground over a diamond drawn with these pictures.
-    void Erase(const TArgbView& frame, const Diamond& diamond, TArgb ground) const;
+    // Writes the ground over the pixels of `was` that `is`, the same diamond drawn next with
+    // these pictures, does not cover: a Copy of `is` afterwards gives what an Erase of `was`
+    // and then that Copy would, with fewer pixels written.
+    void EraseUncovered(const TArgbView& frame, const Diamond& was, const Diamond& is,
+                        TArgb ground) const;
     // Blends the diamond onto what the frame holds.
     void Blend(const TArgbView& frame, const Diamond& diamond) const;
 
   private:
-    using Runs = std::vector<std::vector<std::pair<int, int>>>;  // of each row of each picture
-
-    void Write(const TArgbView& frame, const Diamond& diamond, const TArgb* ground) const;
+    // The first and last pixel the diamond touches in a row of its square; first > last where
+    // it touches none.
+    struct Run {
+        int first = 0;
+        int last = -1;
+    };
+    // The run of a picture's row `y`, cut to the frame for a diamond at `x`.
+    Run RunOn(const TArgbView& frame, const Diamond& diamond, int y) const {
+        const Run run = runs_[static_cast<std::size_t>(diamond.level * size_ + y)];
+        return {std::max(run.first, -diamond.x), std::min(run.last, frame.Width - 1 - diamond.x)};
+    }
+    // The rows of the picture's square that lie on the frame.
+    int FirstRowOn(const Diamond& diamond) const { return std::max(0, -diamond.y); }
+    int EndRowOn(const TArgbView& frame, const Diamond& diamond) const {
+        return std::min(size_, frame.Height - diamond.y);
+    }
 
     const Scheme* scheme_ = nullptr;
     double cell_ = 0;
@@ -59,6 +75,6 @@ class DiamondPictures {
     bool copied_ = false;
     std::vector<TArgbImage> pictures_;  // on the ground, the whole square
     std::vector<TArgbImage> blended_;   // without, cut to the diamond's place
-    Runs runs_;                         // the first and last pixel the diamond touches in each row
+    std::vector<Run> runs_;             // of each row of each picture, picture by picture
     std::vector<TRect> places_;         // in the square
 };

@@ -37,10 +37,10 @@ void DriftScene::MoveTo(double phase) {
             continue;
         }
         if (was.level >= 0) {
-            squares_.Mark(was.box);
+            changed_ = changed_.United(was.box);
         }
         if (is.level >= 0) {
-            squares_.Mark(is.box);
+            changed_ = changed_.United(is.box);
         }
     }
 }
@@ -64,20 +64,21 @@ void DriftScene::DrawWhole(const TArgbView& frame) {
 }
 
 void DriftScene::DrawChanges(const TArgbView& frame) {
+    // All the erasing first: a diamond's new place may reach into a neighbour's old one.
     const TArgb ground = Ground();
-    std::vector<std::size_t> changed;
+    changedIndices_.clear();
     for (std::size_t i = 0; i < diamonds_.size(); ++i) {
         const Diamond& was = drawn_[i];
         const Diamond& is = diamonds_[i];
         if (was.DrawnAlike(is)) {
             continue;
         }
-        changed.push_back(i);
+        changedIndices_.push_back(i);
         if (was.level >= 0) {
-            pictures_.Erase(frame, was, ground);
+            pictures_.EraseUncovered(frame, was, is, ground);
         }
     }
-    for (const std::size_t i : changed) {
+    for (const std::size_t i : changedIndices_) {
         if (diamonds_[i].level >= 0) {
             pictures_.Copy(frame, diamonds_[i]);
         }
@@ -89,7 +90,16 @@ void DriftScene::Drawn() {
     drawn_ = diamonds_;
     drawnGeneration_ = pictures_.Generation();
     whole_ = false;
-    squares_.Reset(width_, height_);
+    changed_ = {};
+}
+
+TRect DriftScene::Changed() const {
+    if (changed_.Empty()) {
+        return {};
+    }
+    const TRect cut{std::max(changed_.Left, 0), std::max(changed_.Top, 0),
+                    std::min(changed_.Right, width_), std::min(changed_.Bottom, height_)};
+    return cut.Empty() ? TRect{} : cut;
 }
 
 // The diamonds of the lattice at the current phase, one place for each lattice point whether

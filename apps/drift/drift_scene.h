@@ -3,14 +3,13 @@
 
 #include <vector>
 
-#include "apps/drift/changed_squares.h"
 #include "apps/drift/diamond_pictures.h"
 #include "platform/graphics/argb_pixels.h"
 
 // The animation: a hexagonal lattice of diamonds, slowly turning, that swell and fade in waves
-// from two wandering centres, all of it a function of the phase. It keeps the frame last drawn,
-// so that the next draws only the diamonds that changed: the ground where each was, then each
-// anew.
+// from two wandering centres, all of it a function of the phase. The frame it draws into keeps
+// the last one, so that the next draws only the diamonds that changed: the ground where each
+// was and is no more, then each anew.
 class DriftScene {
   public:
     explicit DriftScene(int scheme) : scheme_(scheme) {}
@@ -27,8 +26,9 @@ class DriftScene {
     // pictures blended onto what is there (on a lattice so fine that the ground around a
     // diamond would cover its neighbours).
     bool WholeDue() const { return whole_; }
-    // What changed since the last repaint, in screen rectangles, when not all of it did.
-    std::vector<TRect> ChangedRectangles() const { return squares_.Rectangles(); }
+    // The rectangle around what changed since the last repaint, when not all of it did: one
+    // rectangle, sent to the screen in one piece, since the frame holds the rest unchanged.
+    TRect Changed() const;
 
     // Draws the whole frame, ground and all.
     void DrawWhole(const TArgbView& frame);
@@ -45,9 +45,10 @@ class DriftScene {
     int scheme_ = 0;
     double phase_ = 0;
     DiamondPictures pictures_;
-    std::vector<Diamond> diamonds_;  // of the current frame
-    std::vector<Diamond> drawn_;     // as the last frame drawn has them
-    int drawnGeneration_ = 0;        // of the pictures they were drawn with
-    bool whole_ = true;              // the next repaint draws everything
-    ChangedSquares squares_;         // touched by changes since the last repaint
+    std::vector<Diamond> diamonds_;            // of the current frame
+    std::vector<Diamond> drawn_;               // as the last frame drawn has them
+    int drawnGeneration_ = 0;                  // of the pictures they were drawn with
+    std::vector<std::size_t> changedIndices_;  // of the frame being drawn, kept for its memory
+    bool whole_ = true;                        // the next repaint draws everything
+    TRect changed_;                            // around the changes since the last repaint
 };

@@ -103,9 +103,9 @@ class DriftView : public QWidget {
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         QImage* buffer = BufferOf(painter);
-        // Anything beyond the changed squares (a first showing, an expose) is drawn whole.
+        // Anything beyond the changes (a first showing, an expose) is drawn whole.
         const bool onlyChanges = !scene_.WholeDue() && buffer != nullptr && buffer == painted_ &&
-                                 (event->region() - ChangedRegion()).isEmpty();
+                                 (event->region() - QRegion(ChangedRegion())).isEmpty();
         if (onlyChanges) {
             scene_.DrawChanges(ViewOf(*buffer));
         } else if (buffer != nullptr) {
@@ -136,17 +136,14 @@ class DriftView : public QWidget {
         scene_.MoveTo(phase_);
         if (scene_.WholeDue()) {
             update();
-        } else {
-            update(ChangedRegion());
+        } else if (const QRect changed = ChangedRegion(); !changed.isEmpty()) {
+            update(changed);
         }
     }
 
-    QRegion ChangedRegion() const {
-        QRegion region;
-        for (const TRect& box : scene_.ChangedRectangles()) {
-            region += QRect(box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top);
-        }
-        return region;
+    QRect ChangedRegion() const {
+        const TRect box = scene_.Changed();
+        return {box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top};
     }
 
     // The window's buffer, when the painter writes straight into a picture of 32-bit pixels

@@ -20,6 +20,10 @@ void FillSmoothedPolygon(TArgbImage& target, std::span<const TPointF> corners,
     QColor brush = QColor::fromRgbF(colour.Red, colour.Green, colour.Blue);
     brush.setAlphaF(colour.Alpha);
     QPainter painter(&image);
+    // The source's share replaces the target's rather than going over it: the same pixels on a
+    // transparent target, and the toolkit fills such spans on this thread, where going over
+    // spreads each batch of spans over its worker threads and waits for them.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(brush);

@@ -18,8 +18,9 @@ struct TColorF {
     float Alpha = 1;
 };
 
-// Fills the polygon through `corners` over what `target` holds, its edges smoothed: a pixel
-// the edge crosses takes the colour in the share of it that the polygon covers. The toolkit's
-// raster does it, as it draws shapes anywhere else.
+// Fills the polygon through `corners` into `target`, its edges smoothed: each pixel becomes the
+// colour in the share of it that the polygon covers and what it held in the rest (on a
+// transparent target: the colour times that share). The toolkit's raster does it, as it draws
+// shapes anywhere else.
 void FillSmoothedPolygon(TArgbImage& target, std::span<const TPointF> corners,
                          const TColorF& colour);
