@@ -18,7 +18,7 @@
 #include "bench/support/by_turns.h"
 #include "bench/support/spawned_program.h"
 #include "system/display/display.h"
-#include "system/display/png_picture_file.h"
+#include "system/display/scene_pictures.h"
 #include "tests/support/temp_windows_dir.h"
 
 namespace {

@@ -46,6 +46,16 @@ std::uint64_t TBitmap::NewStamp() {
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+void TBitmap::Touch(const TRect& changed) {
+    ++revision_;
+    if (!changed.Empty()) {
+        pixelsStamp_ = NewStamp();
+    }
+    if (OnChange) {
+        OnChange(changed);
+    }
+}
+
 TColor TBitmap::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return -1;

@@ -82,15 +82,7 @@ class TBitmap {
     std::function<void(const TRect& changed)> OnChange;
 
   private:
-    void Touch(const TRect& changed) {
-        ++revision_;
-        if (!changed.Empty()) {
-            pixelsStamp_ = NewStamp();
-        }
-        if (OnChange) {
-            OnChange(changed);
-        }
-    }
+    void Touch(const TRect& changed);
 
     // The canvas writes whole runs of pixels and reports one change per drawing, not one per
     // pixel: the sample's 228 tiles are drawn on every mouse move.

@@ -10,7 +10,7 @@
 #include "system/display/desktop_units.h"
 #include "system/display/display_report.h"
 #include "system/display/gsettings_writer.h"
-#include "system/display/png_picture_file.h"
+#include "system/display/scene_pictures.h"
 
 const TGSettingsDesktop kGnomeDesktop = {"gnome", "GNOME", "org.gnome.desktop.background",
                                          "picture-uri", true, "org.gnome.desktop.session", 1,

@@ -8,7 +8,7 @@
 #include "system/display/desktop_composition.h"
 #include "system/display/desktop_units.h"
 #include "system/display/display_report.h"
-#include "system/display/png_picture_file.h"
+#include "system/display/scene_pictures.h"
 #include "system/display/session_bus.h"
 
 namespace {

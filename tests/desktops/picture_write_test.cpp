@@ -11,7 +11,7 @@
 
 #include "support/power_loss.h"
 #include "support/temp_windows_dir.h"
-#include "system/display/png_picture_file.h"
+#include "system/display/scene_pictures.h"
 #include "tests/desktops/scenes.h"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "system/display/png_picture_file.h"
+#include "system/display/scene_pictures.h"
 
 #include <algorithm>
 #include <numeric>
