@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/ui/smoothed_polygon.h"
 
@@ -91,6 +92,18 @@ void DiamondPictures::Prepare(const Scheme& scheme, double cell, double angle) {
         blended_.push_back(CopyOf(diamond, place));
         places_.push_back(place);
     }
+    coveringUpTo_.assign(kLevels, kLevels - 1);
+    for (int level = kLevels - 2; level >= 0; --level) {
+        const Run* runs = runs_.data() + static_cast<std::ptrdiff_t>(level) * size_;
+        const Run* next = runs + size_;
+        bool covered = true;
+        for (int y = 0; y < size_ && covered; ++y) {
+            covered = runs[y].first > runs[y].last ||
+                      (next[y].first <= runs[y].first && runs[y].last <= next[y].last);
+        }
+        coveringUpTo_[static_cast<std::size_t>(level)] =
+            covered ? coveringUpTo_[static_cast<std::size_t>(level) + 1] : level;
+    }
 }
 
 TRect DiamondPictures::Box(int level, int x, int y) const {
@@ -98,37 +111,51 @@ TRect DiamondPictures::Box(int level, int x, int y) const {
     return {place.Left + x, place.Top + y, place.Right + x, place.Bottom + y};
 }
 
+// The loops below keep the frame's and the diamond's numbers in locals: the pixels they write
+// could otherwise be taken for those numbers, to be read again after every write.
 void DiamondPictures::Copy(const TArgbView& frame, const Diamond& diamond) const {
-    const TArgbImage& picture = pictures_[static_cast<std::size_t>(diamond.level)];
-    const int end = EndRowOn(frame, diamond);
-    for (int y = FirstRowOn(diamond); y < end; ++y) {
-        const Run run = RunOn(frame, diamond, y);
-        if (run.first <= run.last) {
-            const TArgb* from = picture.Row(y);
-            std::copy(from + run.first, from + run.last + 1,
-                      frame.Row(diamond.y + y) + diamond.x + run.first);
+    const int x = diamond.x, y = diamond.y, width = frame.Width, side = size_;
+    const Run* runs = runs_.data() + static_cast<std::ptrdiff_t>(diamond.level) * side;
+    const TArgb* picture = pictures_[static_cast<std::size_t>(diamond.level)].Row(0);
+    TArgb* const pixels = frame.Pixels;
+    const std::ptrdiff_t stride = frame.Stride;
+    const int bottom = std::min(diamond.box.Bottom, frame.Height);
+    for (int at = std::max(diamond.box.Top, 0); at < bottom; ++at) {
+        const int row = at - y;
+        const int left = std::max(runs[row].first, -x);
+        const int right = std::min(runs[row].last, width - 1 - x);
+        if (left <= right) {
+            std::memcpy(pixels + at * stride + x + left, picture + row * side + left,
+                        static_cast<std::size_t>(right - left + 1) * sizeof(TArgb));
         }
     }
 }
 
 void DiamondPictures::EraseUncovered(const TArgbView& frame, const Diamond& was, const Diamond& is,
                                      TArgb ground) const {
-    const int end = EndRowOn(frame, was);
-    for (int y = FirstRowOn(was); y < end; ++y) {
-        const Run old = RunOn(frame, was, y);
-        if (old.first > old.last) {
-            continue;
-        }
-        // In the frame's columns, on the frame's row was.y + y.
-        int left = was.x + old.first;
-        const int right = was.x + old.last;
-        TArgb* row = frame.Row(was.y + y);
-        const int isRow = was.y + y - is.y;
-        if (is.level >= 0 && isRow >= 0 && isRow < size_) {
-            const Run now = RunOn(frame, is, isRow);
-            const int nowLeft = is.x + now.first;
-            const int nowRight = is.x + now.last;
-            if (now.first <= now.last && nowLeft <= right && nowRight >= left) {
+    // A swell of a diamond in the same place covers every smaller one it grew from.
+    if (is.level >= was.level && was.x == is.x && was.y == is.y &&
+        is.level <= coveringUpTo_[static_cast<std::size_t>(was.level)]) {
+        return;
+    }
+    const int wasX = was.x, wasY = was.y, isX = is.x, isY = is.y, width = frame.Width;
+    const int side = size_;
+    const Run* wasRuns = runs_.data() + static_cast<std::ptrdiff_t>(was.level) * side;
+    const Run* isRuns =
+        is.level >= 0 ? runs_.data() + static_cast<std::ptrdiff_t>(is.level) * side : nullptr;
+    const int isTop = is.box.Top, isBottom = is.box.Bottom;
+    TArgb* const pixels = frame.Pixels;
+    const std::ptrdiff_t stride = frame.Stride;
+    const int bottom = std::min(was.box.Bottom, frame.Height);
+    for (int at = std::max(was.box.Top, 0); at < bottom; ++at) {
+        // In the frame's columns.
+        int left = wasX + std::max(wasRuns[at - wasY].first, -wasX);
+        const int right = wasX + std::min(wasRuns[at - wasY].last, width - 1 - wasX);
+        TArgb* row = pixels + at * stride;
+        if (isRuns != nullptr && at >= isTop && at < isBottom) {
+            const int nowLeft = isX + isRuns[at - isY].first;
+            const int nowRight = isX + isRuns[at - isY].last;
+            if (nowLeft <= nowRight && nowLeft <= right && nowRight >= left) {
                 std::fill(row + left, row + std::max(left, nowLeft), ground);
                 left = std::max(left, nowRight + 1);
             }

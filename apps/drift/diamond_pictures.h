@@ -56,16 +56,6 @@ class DiamondPictures {
         int first = 0;
         int last = -1;
     };
-    // The run of a picture's row `y`, cut to the frame for a diamond at `x`.
-    Run RunOn(const TArgbView& frame, const Diamond& diamond, int y) const {
-        const Run run = runs_[static_cast<std::size_t>(diamond.level * size_ + y)];
-        return {std::max(run.first, -diamond.x), std::min(run.last, frame.Width - 1 - diamond.x)};
-    }
-    // The rows of the picture's square that lie on the frame.
-    int FirstRowOn(const Diamond& diamond) const { return std::max(0, -diamond.y); }
-    int EndRowOn(const TArgbView& frame, const Diamond& diamond) const {
-        return std::min(size_, frame.Height - diamond.y);
-    }
 
     const Scheme* scheme_ = nullptr;
     double cell_ = 0;
@@ -77,4 +67,6 @@ class DiamondPictures {
     std::vector<TArgbImage> blended_;   // without, cut to the diamond's place
     std::vector<Run> runs_;             // of each row of each picture, picture by picture
     std::vector<TRect> places_;         // in the square
+    // For each swell, the largest whose runs hold its runs and those of every swell between.
+    std::vector<int> coveringUpTo_;
 };
