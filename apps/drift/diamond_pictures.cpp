@@ -39,6 +39,14 @@ TArgbImage CopyOf(const TArgbImage& image, const TRect& place) {
     return copy;
 }
 
+// Writes `colour` from `first` up to `end`: a pixel or two at a diamond's edge, as a rule, for
+// which a plain loop costs less than the set-up of a wide one.
+[[gnu::optimize("no-tree-vectorize")]] void FillFew(TArgb* first, TArgb* end, TArgb colour) {
+    for (; first < end; ++first) {
+        *first = colour;
+    }
+}
+
 }  // namespace
 
 void DiamondPictures::Prepare(const Scheme& scheme, double cell, double angle) {
@@ -48,10 +56,12 @@ void DiamondPictures::Prepare(const Scheme& scheme, double cell, double angle) {
         std::abs(angle - angle_) < step) {
         return;
     }
+    turnedOnly_ = !pictures_.empty() && scheme_ == &scheme && cell == cell_;
     scheme_ = &scheme;
     cell_ = cell;
     angle_ = angle;
     ++generation_;
+    previousSize_ = size_;
     // Neighbouring tips are this far apart at the largest swell; the smoothed edges take
     // a pixel on each side and the rounding of places one more.
     copied_ = cell - 2 * largest >= 3;
@@ -60,6 +70,7 @@ void DiamondPictures::Prepare(const Scheme& scheme, double cell, double angle) {
     const TPointF centre{size_ / 2.0, size_ / 2.0};
     pictures_.clear();
     blended_.clear();
+    previousRuns_.swap(runs_);
     runs_.clear();
     places_.clear();
     for (int level = 0; level < kLevels; ++level) {
@@ -72,24 +83,30 @@ void DiamondPictures::Prepare(const Scheme& scheme, double cell, double angle) {
         const auto corners = DiamondCorners(centre, r, cosA, sinA);
         FillSmoothedPolygon(diamond, corners, colour);
 
-        TArgbImage onGround(size_, size_, kOpaque | scheme.ground);
-        BlendArgbOver(onGround.View(), 0, 0, diamond);
         TRect place;
         for (int y = 0; y < size_; ++y) {
             const TArgb* line = diamond.Row(y);
             Run run;
-            for (int x = 0; x < size_; ++x) {
-                if ((line[x] >> 24) != 0) {
-                    run = {run.last < run.first ? x : run.first, x};
-                }
+            while (run.first < size_ && (line[run.first] >> 24) == 0) {
+                ++run.first;
             }
-            if (run.first <= run.last) {
+            run.last = size_ - 1;
+            while (run.last >= run.first && (line[run.last] >> 24) == 0) {
+                --run.last;
+            }
+            if (run.first > run.last) {
+                run = {};
+            } else {
                 place = place.United({run.first, y, run.last + 1, y + 1});
             }
             runs_.push_back(run);
         }
+        // Outside its place the diamond's picture is transparent: only the place is blended.
+        TArgbImage cut = CopyOf(diamond, place);
+        TArgbImage onGround(size_, size_, kOpaque | scheme.ground);
+        BlendArgbOver(onGround.View(), place.Left, place.Top, cut);
         pictures_.push_back(std::move(onGround));
-        blended_.push_back(CopyOf(diamond, place));
+        blended_.push_back(std::move(cut));
         places_.push_back(place);
     }
     coveringUpTo_.assign(kLevels, kLevels - 1);
@@ -114,13 +131,18 @@ TRect DiamondPictures::Box(int level, int x, int y) const {
 // The loops below keep the frame's and the diamond's numbers in locals: the pixels they write
 // could otherwise be taken for those numbers, to be read again after every write.
 void DiamondPictures::Copy(const TArgbView& frame, const Diamond& diamond) const {
+    CopyOver(frame, diamond, diamond.level);
+}
+
+void DiamondPictures::CopyOver(const TArgbView& frame, const Diamond& diamond, int over) const {
     const int x = diamond.x, y = diamond.y, width = frame.Width, side = size_;
-    const Run* runs = runs_.data() + static_cast<std::ptrdiff_t>(diamond.level) * side;
+    const Run* runs = runs_.data() + static_cast<std::ptrdiff_t>(over) * side;
     const TArgb* picture = pictures_[static_cast<std::size_t>(diamond.level)].Row(0);
     TArgb* const pixels = frame.Pixels;
     const std::ptrdiff_t stride = frame.Stride;
-    const int bottom = std::min(diamond.box.Bottom, frame.Height);
-    for (int at = std::max(diamond.box.Top, 0); at < bottom; ++at) {
+    const TRect box = Box(over, x, y);
+    const int bottom = std::min(box.Bottom, frame.Height);
+    for (int at = std::max(box.Top, 0); at < bottom; ++at) {
         const int row = at - y;
         const int left = std::max(runs[row].first, -x);
         const int right = std::min(runs[row].last, width - 1 - x);
@@ -132,15 +154,18 @@ void DiamondPictures::Copy(const TArgbView& frame, const Diamond& diamond) const
 }
 
 void DiamondPictures::EraseUncovered(const TArgbView& frame, const Diamond& was, const Diamond& is,
-                                     TArgb ground) const {
+                                     TArgb ground, bool wasBeforeTurn) const {
     // A swell of a diamond in the same place covers every smaller one it grew from.
-    if (is.level >= was.level && was.x == is.x && was.y == is.y &&
+    if (!wasBeforeTurn && is.level >= was.level && was.x == is.x && was.y == is.y &&
         is.level <= coveringUpTo_[static_cast<std::size_t>(was.level)]) {
         return;
     }
     const int wasX = was.x, wasY = was.y, isX = is.x, isY = is.y, width = frame.Width;
     const int side = size_;
-    const Run* wasRuns = runs_.data() + static_cast<std::ptrdiff_t>(was.level) * side;
+    const Run* wasRuns =
+        wasBeforeTurn
+            ? previousRuns_.data() + static_cast<std::ptrdiff_t>(was.level) * previousSize_
+            : runs_.data() + static_cast<std::ptrdiff_t>(was.level) * side;
     const Run* isRuns =
         is.level >= 0 ? runs_.data() + static_cast<std::ptrdiff_t>(is.level) * side : nullptr;
     const int isTop = is.box.Top, isBottom = is.box.Bottom;
@@ -156,12 +181,12 @@ void DiamondPictures::EraseUncovered(const TArgbView& frame, const Diamond& was,
             const int nowLeft = isX + isRuns[at - isY].first;
             const int nowRight = isX + isRuns[at - isY].last;
             if (nowLeft <= nowRight && nowLeft <= right && nowRight >= left) {
-                std::fill(row + left, row + std::max(left, nowLeft), ground);
+                FillFew(row + left, row + std::max(left, nowLeft), ground);
                 left = std::max(left, nowRight + 1);
             }
         }
         if (left <= right) {
-            std::fill(row + left, row + right + 1, ground);
+            FillFew(row + left, row + right + 1, ground);
         }
     }
 }
