@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/font_lines.h"
 #include "bench/support/window_steps.h"
 #include "desktop/form1.h"
 #include "platform/ui/ui_test_driver.h"
@@ -31,14 +32,7 @@ void WriteLargeWinIni(const TempWindowsDir& dir, Layout layout) {
     if (layout == Layout::kSettingsFirst) {
         out << Settings();
     }
-    out << "[Fonts]\r\n";
-    const std::string value = "a font file name of some ordinary length.FON";
-    long long written = 0;
-    for (int i = 0; written < kBulkBytes; ++i) {
-        const std::string line = "Font " + std::to_string(i) + "=" + value + "\r\n";
-        out << line;
-        written += static_cast<long long>(line.size());
-    }
+    WriteFontLines(out, kBulkBytes);
     out << "\r\n";
     if (layout == Layout::kBulkFirst) {
         out << Settings();

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "system/display/desktop_composition.h"
-#include "system/display/picture_decoder.h"
 #include "system/display/png_encoding.h"
+#include "tests/support/picture_decoding.h"
 
 namespace {
 

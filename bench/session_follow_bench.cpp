@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/support/by_turns.h"
+#include "bench/support/font_lines.h"
 #include "bench/support/private_x_server.h"
 #include "bench/support/ready_mark.h"
 #include "profile/profile.h"
@@ -28,14 +29,7 @@ constexpr long long kBulkBytes = 100LL * 1000 * 1000;
 
 void WriteLargeWinIni(const TempWindowsDir& dir, int round) {
     std::ofstream out(dir.Path() / "win.ini", std::ios::binary | std::ios::trunc);
-    out << "[Fonts]\r\n";
-    const std::string value = "a font file name of some ordinary length.FON";
-    long long written = 0;
-    for (int i = 0; written < kBulkBytes; ++i) {
-        const std::string line = "Font " + std::to_string(i) + "=" + value + "\r\n";
-        out << line;
-        written += static_cast<long long>(line.size());
-    }
+    WriteFontLines(out, kBulkBytes);
     out << "\r\n[Desktop]\r\nPattern=" << (round % 2 == 0 ? "(None)" : "129 66 36 24 24 36 66 129")
         << "\r\nWallpaper=(None)\r\nTileWallPaper=0\r\n[colors]\r\nBackground=0 128 128\r\n"
         << "[windows]\r\nCursorBlinkRate=530\r\nScreenSaveTimeOut=120\r\n";
@@ -57,7 +51,7 @@ long long BytesRead() {
 // The session's step after a burst: its settings read afresh and the desktop painted.
 void FollowOneBurst() {
     const TSessionSettings settings = ReadSessionSettings();
-    PaintDesktop(DesktopOf(settings));
+    PaintDesktop(settings.Desktop);
 }
 
 void BM_SessionFollowsOneBurst(benchmark::State& state) {

@@ -1,39 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profile/distinct_names.h"
 
-#include "profile/folded_name_table.h"
-
-void DistinctNames::Add(std::string_view name) {
-    keys_.push_back(std::uint64_t{FoldedHash(name)} << 32 | keys_.size());
+void DistinctNames::Remark(std::size_t bitCount) {
+    bits_.assign(bitCount / 64, 0);
+    bitMask_ = bitCount - 1;
+    sharedBits_.clear();
+    for (const std::uint32_t hash : hashes_) {
+        Mark(hash);
+    }
 }
 
-// A byte of the hash at a time, each pass stable.
-std::vector<std::uint64_t> DistinctNames::SortedByHash() const {
-    std::vector<std::uint64_t> keys = keys_;
-    std::vector<std::uint64_t> sorted(keys.size());
-    for (int shift = 32; shift < 64; shift += 8) {
-        std::size_t start[257] = {};
-        for (const std::uint64_t key : keys) {
-            ++start[(key >> shift & 0xFF) + 1];
+std::vector<std::uint64_t> DistinctNames::NamesOfSharedBits() const {
+    std::vector<std::uint64_t> shared(bits_.size(), 0);
+    for (const std::uint32_t bit : sharedBits_) {
+        shared[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+    std::vector<std::uint64_t> keys;
+    for (std::size_t i = 0; i < hashes_.size(); ++i) {
+        const std::size_t bit = hashes_[i] & bitMask_;
+        if ((shared[bit / 64] >> (bit % 64) & 1) != 0) {
+            keys.push_back(std::uint64_t{hashes_[i]} << 32 | i);
         }
-        for (std::size_t b = 1; b < 257; ++b) {
-            start[b] += start[b - 1];
-        }
-        for (const std::uint64_t key : keys) {
-            sorted[start[key >> shift & 0xFF]++] = key;
-        }
-        keys.swap(sorted);
     }
     return keys;
 }
 
-void DistinctNames::KeepOnly(const std::vector<bool>& kept) {
+void DistinctNames::Drop(const std::vector<std::size_t>& repeats) {
+    if (repeats.empty()) {
+        return;
+    }
     std::size_t count = 0;
-    for (const std::uint64_t key : keys_) {
-        if (kept[key & 0xFFFFFFFFu]) {
-            keys_[count] = (key & ~std::uint64_t{0xFFFFFFFFu}) | count;
-            ++count;
+    std::size_t next = 0;  // the next repeat to drop
+    for (std::size_t i = 0; i < hashes_.size(); ++i) {
+        if (next < repeats.size() && repeats[next] == i) {
+            ++next;
+        } else {
+            hashes_[count++] = hashes_[i];
         }
     }
-    keys_.resize(count);
+    hashes_.resize(count);
+    Remark(bits_.size() * 64);
 }

@@ -1,30 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "platform/strings/text.h"
+#include "profile/folded_name_table.h"
 
-// Tells which of a sequence of names are the first of their name, names equal under SameText
-// (letters a to z without regard to case) being one name.
+// Tells which of a sequence of names repeat an earlier one, names equal under SameText (letters
+// a to z without regard to case) being one name.
 //
-// The names are hashed as they come and told apart afterwards by sorting the hashes, instead of
-// being looked up one by one in a table: a section of many thousands of keys then costs a few
-// passes over one array in place of a cache miss in a large table for every key.
+// The names are hashed as they come, each hash marking a bit of a bitmap a few times larger than
+// the names; only names whose bits were marked twice can repeat one, and only those are sorted by
+// hash and compared afterwards. A section of many thousands of distinct names then costs one
+// bit test per name, in place of a cache miss in a large table or a sort of every hash.
 class DistinctNames {
   public:
     // The next name of the sequence.
-    void Add(std::string_view name);
+    void Add(std::string_view name) {
+        const std::uint32_t hash = FoldedHash(name);
+        hashes_.push_back(hash);
+        if (hashes_.size() * kBitsPerName > bits_.size() * 64) {
+            Remark(std::max(kFirstBitCount, bits_.size() * 64 * 4));
+        } else {
+            Mark(hash);
+        }
+    }
 
-    // True at the index of each first occurrence. `nameAt(i)` gives the i-th name added again;
-    // it is asked only for names whose hashes are equal.
+    // The indices of the names that repeat an earlier one, ascending. `nameAt(i)` gives the i-th
+    // name added again; it is asked only for names whose hashes are equal.
     template <typename NameAt>
-    std::vector<bool> FirstOccurrences(NameAt nameAt) const {
-        std::vector<bool> first(keys_.size(), false);
-        const std::vector<std::uint64_t> keys = SortedByHash();
+    std::vector<std::size_t> Repeats(NameAt nameAt) const {
+        std::vector<std::size_t> repeats;
+        if (sharedBits_.empty()) {
+            return repeats;
+        }
+        // The names of a shared bit, by hash and then in the order added.
+        std::vector<std::uint64_t> keys = NamesOfSharedBits();
+        std::sort(keys.begin(), keys.end());
         std::vector<std::size_t> kept;  // the first occurrences among the names of one hash
         for (std::size_t k = 0; k < keys.size();) {
             const std::uint64_t hash = keys[k] >> 32;
@@ -35,21 +51,43 @@ class DistinctNames {
                 for (std::size_t e = 0; e < kept.size() && !seen; ++e) {
                     seen = SameText(nameAt(kept[e]), nameAt(index));
                 }
-                if (!seen) {
+                if (seen) {
+                    repeats.push_back(index);
+                } else {
                     kept.push_back(index);
-                    first[index] = true;
                 }
             }
         }
-        return first;
+        std::sort(repeats.begin(), repeats.end());
+        return repeats;
     }
 
-    // Forgets every name but those `kept` marks, which are numbered again in their order.
-    void KeepOnly(const std::vector<bool>& kept);
+    // Forgets the names at `repeats` (ascending), numbering the others again in their order.
+    void Drop(const std::vector<std::size_t>& repeats);
+
+    std::size_t Count() const { return hashes_.size(); }
 
   private:
-    // Names of one hash are in the order added.
-    std::vector<std::uint64_t> SortedByHash() const;
+    // Each name's hash with its index in the lower half, for the names whose bits were shared.
+    std::vector<std::uint64_t> NamesOfSharedBits() const;
+    // Bits per name: few enough names share a bit that sorting them costs little.
+    static constexpr std::size_t kBitsPerName = 16;
+    static constexpr std::size_t kFirstBitCount = 4096;
 
-    std::vector<std::uint64_t> keys_;  // each name's hash in the upper half, its index below
+    void Mark(std::uint32_t hash) {
+        const std::size_t bit = hash & bitMask_;
+        std::uint64_t& word = bits_[bit / 64];
+        const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+        if ((word & mask) != 0) {
+            sharedBits_.push_back(static_cast<std::uint32_t>(bit));
+        }
+        word |= mask;
+    }
+    // The bitmap made again from the hashes, `bitCount` bits (a power of two) large.
+    void Remark(std::size_t bitCount);
+
+    std::vector<std::uint32_t> hashes_;
+    std::vector<std::uint64_t> bits_;
+    std::size_t bitMask_ = 0;
+    std::vector<std::uint32_t> sharedBits_;  // bits marked by more than one name
 };

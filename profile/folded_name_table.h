@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +22,34 @@ inline std::uint64_t FoldedWord(std::uint64_t word) {
     return word | upper >> 2;
 }
 
+// The bytes of the name from `from` on (fewer than eight) as the low bytes of a word, the rest
+// zero (as a copy of them into a zeroed word gives), read with whole loads around them: the copy
+// would be a call and a stall on every name.
+inline std::uint64_t FoldedTailWord(std::string_view name, std::size_t from) {
+    const std::size_t count = name.size() - from;
+    const char* const bytes = name.data() + from;
+    if constexpr (std::endian::native != std::endian::little) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes, count);
+        return word;
+    }
+    if (name.size() >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + name.size() - 8, 8);
+        return word >> (8 * (8 - count));
+    }
+    if (count >= 4) {
+        std::uint32_t low, high;
+        std::memcpy(&low, bytes, 4);
+        std::memcpy(&high, bytes + count - 4, 4);
+        return std::uint64_t{low} | std::uint64_t{high} << (8 * (count - 4));
+    }
+    const auto byte = [&](std::size_t at) {
+        return std::uint64_t{static_cast<unsigned char>(bytes[at])} << (8 * at);
+    };
+    return byte(0) | byte(count / 2) | byte(count - 1);
+}
+
 inline std::uint32_t FoldedHash(std::string_view name) {
     const auto mix = [](std::uint64_t value) {
         value *= 0xBF58476D1CE4E5B9ull;
@@ -34,9 +63,7 @@ inline std::uint32_t FoldedHash(std::string_view name) {
         hash = mix(hash ^ FoldedWord(word));
     }
     if (i < name.size()) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, name.data() + i, name.size() - i);
-        hash = mix(hash ^ FoldedWord(word));
+        hash = mix(hash ^ FoldedWord(FoldedTailWord(name, i)));
     }
     return static_cast<std::uint32_t>(hash ^ hash >> 32);
 }

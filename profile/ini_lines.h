@@ -41,6 +41,7 @@ struct IniLine {
     std::string_view value;   // a key's value, at most kKeptValueLength bytes of it
     bool blank = false;       // the text is empty or blanks only
     bool endsWithLf = false;  // its line end holds an LF; without one it is the last line
+    bool inPlace = false;     // name and value are views of the line's own text in the file
 
     // The whole name equals `wanted` (letter case aside).
     bool NameIs(std::string_view wanted) const { return !nameCut && SameText(name, wanted); }
@@ -73,6 +74,8 @@ class IniLineScanner {
 
     bool NextChunk();
     void TakeApart(std::string_view text, std::uint64_t offset);
+    void FindNulFrom(std::size_t from);
+    bool InPlaceHasNul(std::string_view text);
     void Feed(std::string_view text, std::uint64_t offset);
     void FeedName(std::string_view part);
     void KeepPendingBlanks(std::string_view blanks);
@@ -81,8 +84,9 @@ class IniLineScanner {
 
     ChunkReader reader_;
     ChunkReader::Chunk chunk_;
-    std::size_t used_ = 0;  // bytes of the chunk gone through
-    bool started_ = false;  // the first chunk was read
+    std::size_t used_ = 0;   // bytes of the chunk gone through
+    std::size_t nulAt_ = 0;  // the chunk's first NUL at or after the last one looked for from
+    bool started_ = false;   // the first chunk was read
     bool ended_ = false;
     std::uint64_t position_ = 0;
     bool pendingCr_ = false;  // the last byte fed was held back: a CR that may end the line

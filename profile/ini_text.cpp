@@ -59,24 +59,6 @@ std::string KeyLine(std::string_view key, std::string_view value, std::string_vi
 
 }  // namespace
 
-bool VisitSectionKeys(IniLineScanner& lines, std::string_view section,
-                      const std::function<bool(const IniLine&)>& visit) {
-    bool found = false;
-    lines.WantKeyDetails(false);
-    while (const IniLine* line = lines.Next()) {
-        if (line->kind == IniLine::Kind::kSection) {
-            if (found) {
-                return true;
-            }
-            found = line->NameIs(section);
-            lines.WantKeyDetails(found);
-        } else if (found && line->kind == IniLine::Kind::kKey && !visit(*line)) {
-            return true;
-        }
-    }
-    return found;
-}
-
 bool IsWritableSectionName(std::string_view name) {
     return !name.empty() && !HasLineBreakOrNul(name) && !HasBlankAtEitherEnd(name) &&
            name.find(']') == std::string_view::npos;

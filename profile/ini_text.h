@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 #include "platform/files/spliced_copy.h"
@@ -12,8 +11,23 @@
 
 // Calls `visit` with each key line of the first section of that name (letter case aside), in
 // file order, until it returns false. False when the file holds no such section.
-bool VisitSectionKeys(IniLineScanner& lines, std::string_view section,
-                      const std::function<bool(const IniLine&)>& visit);
+template <typename Visit>
+bool VisitSectionKeys(IniLineScanner& lines, std::string_view section, Visit visit) {
+    bool found = false;
+    lines.WantKeyDetails(false);
+    while (const IniLine* line = lines.Next()) {
+        if (line->kind == IniLine::Kind::kSection) {
+            if (found) {
+                return true;
+            }
+            found = line->NameIs(section);
+            lines.WantKeyDetails(found);
+        } else if (found && line->kind == IniLine::Kind::kKey && !visit(*line)) {
+            return true;
+        }
+    }
+    return found;
+}
 
 // Whether a name or value written into a file reads back as itself and touches no other line.
 bool IsWritableSectionName(std::string_view name);

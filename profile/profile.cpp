@@ -14,7 +14,6 @@
 #include "profile/folded_name_table.h"
 #include "profile/ini_text.h"
 #include "profile/profile_file.h"
-#include "profile/text_arena.h"
 
 // Every operation reads the file in one pass, holding no more of it than one line keeps, so a file
 // of any size reads and writes in bounded memory. What still fails in the course of an operation
@@ -26,58 +25,89 @@ namespace {
 constexpr std::size_t kMaxNameLength = 127;
 
 // The key names of one section from one reading of the file, each distinct name once (cut to
-// 255 characters as listed names are) in the order of first occurrence, with the value of its
-// first line. None when the file or the section is missing.
+// 255 characters as listed names are) in the order of first occurrence. Each is kept as the text
+// it lists as: the name alone, or, for the lines, name=value with the value a read of the name
+// gives. The texts are made straight from the chunk read, so that listing them takes them over
+// without another copy. None when the file or the section is missing.
 class ListedKeys {
   public:
-    struct Name {
-        std::string_view name;
-        std::string_view value;
-    };
+    enum class Keep { kNames, kLines };
 
-    ListedKeys(const TIniFile& ini, std::string_view section) {
+    ListedKeys(const TIniFile& ini, std::string_view section, Keep keep) : keep_(keep) {
         const std::string sectionName = CutText(section, kMaxNameLength);
         DistinctNames names;
         std::size_t compactAt = kFirstCompaction;
         ReadProfileLines(ini.FileName(), [&](IniLineScanner& scanner) {
             VisitSectionKeys(scanner, sectionName, [&](const IniLine& line) {
                 const std::string_view name = line.name.substr(0, kMaxTextLength);
-                // Kept as the line its name would list as, so that listing it is one copy.
-                const std::string_view kept = texts_.KeepJoined(name, '=', line.value);
-                names_.push_back({kept.substr(0, name.size()), kept.substr(name.size() + 1)});
-                names.Add(names_.back().name);
-                if (names_.size() >= compactAt) {
+                if (keep_ == Keep::kNames) {
+                    texts_.emplace_back(name);
+                } else if (line.inPlace && name.data() + name.size() + 1 == line.value.data()) {
+                    // name=value as it stands in the file (no blanks around the name), in one copy.
+                    texts_.emplace_back(name.data(), name.size() + 1 + line.value.size());
+                } else {
+                    std::string& text = texts_.emplace_back();
+                    text.reserve(name.size() + 1 + line.value.size());
+                    text.append(name).append(1, '=').append(line.value);
+                }
+                names.Add(name);
+                anyLong_ = anyLong_ || name.size() > kMaxNameLength;
+                if (texts_.size() >= compactAt) {
                     KeepFirstOccurrences(names);
-                    compactAt = std::max(kFirstCompaction, 4 * names_.size());
+                    compactAt = std::max(kFirstCompaction, 4 * texts_.size());
                 }
                 return true;
             });
         });
         KeepFirstOccurrences(names);
-        const bool anyLong = std::any_of(names_.begin(), names_.end(), [](const Name& listed) {
-            return listed.name.size() > kMaxNameLength;
-        });
-        if (anyLong) {
-            byName_.emplace(names_.size());
-            for (const Name& listed : names_) {
-                byName_->Add(listed.name, listed.value);
-            }
+        if (keep_ == Keep::kLines && anyLong_) {
+            ReadLongNamesByTheirPrefix();
         }
     }
     ListedKeys(const ListedKeys&) = delete;
     ListedKeys& operator=(const ListedKeys&) = delete;
 
-    const std::vector<Name>& Names() const { return names_; }
+    std::size_t Count() const { return texts_.size(); }
+    // A name holds no "=": the name of a line is the text before its first one.
+    std::string_view NameAt(std::size_t i) const {
+        const std::string_view text = texts_[i];
+        return text.substr(0, std::min(text.find('='), text.size()));
+    }
+    // Kept as lines: whether the name's value is not empty, so that it lists as a line. Only a
+    // text ending in "=" can be a name with an empty value.
+    bool GivesLine(std::size_t i) const {
+        const std::string& text = texts_[i];
+        return text.back() != '=' || text.size() > NameAt(i).size() + 1;
+    }
+    const std::string& TextAt(std::size_t i) const { return texts_[i]; }
 
-    // What a read of the listed name gives: the value of the first line of the key named by its
-    // first 127 characters, cut to 255. For a name no longer than that, its own first value; for
-    // a longer one, that of the listed name of exactly those 127 characters, if there is one.
-    std::string_view ValueOf(const Name& listed) const {
-        if (listed.name.size() <= kMaxNameLength) {
-            return listed.value;
+    // The names, once each, in order.
+    std::vector<std::string> Names() const {
+        if (keep_ == Keep::kNames) {
+            return texts_;
         }
-        const auto* key = byName_->Find(listed.name.substr(0, kMaxNameLength));
-        return key ? key->value : std::string_view();
+        std::vector<std::string> names;
+        names.reserve(texts_.size());
+        for (std::size_t i = 0; i < texts_.size(); ++i) {
+            names.emplace_back(NameAt(i));
+        }
+        return names;
+    }
+    // The texts given up: the names, or the lines with a value.
+    std::vector<std::string> Take() && {
+        if (keep_ == Keep::kLines) {
+            std::size_t count = 0;
+            for (std::size_t i = 0; i < texts_.size(); ++i) {
+                if (GivesLine(i)) {
+                    if (count != i) {
+                        texts_[count] = std::move(texts_[i]);
+                    }
+                    ++count;
+                }
+            }
+            texts_.resize(count);
+        }
+        return std::move(texts_);
     }
 
   private:
@@ -87,30 +117,61 @@ class ListedKeys {
 
     // Drops every name but the first of each, with the texts of those dropped.
     void KeepFirstOccurrences(DistinctNames& names) {
-        const std::vector<bool> first =
-            names.FirstOccurrences([&](std::size_t i) { return names_[i].name; });
-        if (std::find(first.begin(), first.end(), false) == first.end()) {
+        const std::vector<std::size_t> repeats =
+            names.Repeats([&](std::size_t i) { return NameAt(i); });
+        if (repeats.empty()) {
             return;
         }
-        TextArena texts;
         std::size_t count = 0;
-        for (std::size_t i = 0; i < names_.size(); ++i) {
-            if (first[i]) {
-                const Name& listed = names_[i];
-                const std::string_view kept = texts.KeepJoined(listed.name, '=', listed.value);
-                names_[count++] = {kept.substr(0, listed.name.size()),
-                                   kept.substr(listed.name.size() + 1)};
+        std::size_t next = 0;  // the next repeat to drop
+        for (std::size_t i = 0; i < texts_.size(); ++i) {
+            if (next < repeats.size() && repeats[next] == i) {
+                ++next;
+            } else {
+                if (count != i) {
+                    texts_[count] = std::move(texts_[i]);
+                }
+                ++count;
             }
         }
-        names_.resize(count);
-        texts_ = std::move(texts);
-        names.KeepOnly(first);
+        texts_.resize(count);
+        names.Drop(repeats);
     }
 
-    TextArena texts_;  // the names and values the views point to
-    std::vector<Name> names_;
-    // The listed names, only when one of them is longer than a read looks at.
-    std::optional<FoldedNameTable<std::string_view>> byName_;
+    // A read looks a name up by its first 127 characters: a longer listed name reads the value
+    // of the listed name of exactly those, if there is one, and is empty otherwise.
+    void ReadLongNamesByTheirPrefix() {
+        const auto isLong = [&](std::size_t i) { return NameAt(i).size() > kMaxNameLength; };
+        std::vector<std::pair<std::size_t, std::string>> readLines;
+        for (std::size_t i = 0; i < texts_.size(); ++i) {
+            if (isLong(i)) {
+                readLines.emplace_back(i, std::string());
+            }
+        }
+        if (readLines.empty()) {
+            return;
+        }
+        FoldedNameTable<std::string_view> byName(texts_.size());
+        for (std::size_t i = 0; i < texts_.size(); ++i) {
+            const std::string_view name = NameAt(i);
+            byName.Add(name, std::string_view(texts_[i]).substr(name.size() + 1));
+        }
+        for (auto& [i, line] : readLines) {
+            const std::string_view name = NameAt(i);
+            const auto* key = byName.Find(name.substr(0, kMaxNameLength));
+            const std::string_view value = key ? key->value : std::string_view();
+            line.reserve(name.size() + 1 + value.size());
+            line.append(name).append(1, '=').append(value);
+        }
+        // Only now: the table's views point into the texts.
+        for (auto& [i, line] : readLines) {
+            texts_[i] = std::move(line);
+        }
+    }
+
+    Keep keep_;
+    std::vector<std::string> texts_;
+    bool anyLong_ = false;  // a name longer than a read looks at
 };
 
 // Writes refuse what would not read back as itself or would touch another line: a line break or
@@ -148,16 +209,6 @@ void WithoutReadFailure(Read read) {
     }
 }
 
-// The listed names, each once, in the order of first occurrence, with the list's own Add.
-void AddSectionNames(const ListedKeys& keys, TStrings& list) {
-    std::vector<std::string> names;
-    names.reserve(keys.Names().size());
-    for (const ListedKeys::Name& listed : keys.Names()) {
-        names.emplace_back(listed.name);
-    }
-    list.AddStrings(std::move(names));
-}
-
 // A sorted list refuses having its lines replaced; it is refused whole, before anything.
 void CheckLinesList(const TStringList& list) {
     if (list.Sorted()) {
@@ -168,7 +219,11 @@ void CheckLinesList(const TStringList& list) {
 // What reading each listed name back on its own would give: the value of the first line of the
 // name (looked up, as a read does, by its first 127 characters), each name once, in the order
 // of first occurrence.
-void FillSectionLines(const ListedKeys& keys, TStringList& list) {
+void FillSectionLines(ListedKeys&& keys, TStringList& list) {
+    if (list.Count() == 0) {
+        list.AddStrings(std::move(keys).Take());
+        return;
+    }
     // The list's own lines with an "=", by the text before it: such a line is replaced in place
     // by its name's new line, or deleted when the name's value is empty. Names are distinct, so
     // a line added here is never looked up again.
@@ -183,41 +238,23 @@ void FillSectionLines(const ListedKeys& keys, TStringList& list) {
         }
     }
     std::vector<std::string> added;
-    list.Reserve(list.Count() + static_cast<int>(keys.Names().size()));
-    for (const ListedKeys::Name& listed : keys.Names()) {
-        const std::string_view value = keys.ValueOf(listed);
-        const auto line = held.empty() ? nullptr : heldLineOfName.Find(listed.name);
-        std::string entry;
-        if (value.data() == listed.name.data() + listed.name.size() + 1) {
-            // The name's own value, kept right after it and its "=".
-            if (!value.empty()) {
-                entry.assign(listed.name.data(), listed.name.size() + 1 + value.size());
-            }
-        } else if (!value.empty()) {
-            entry.reserve(listed.name.size() + 1 + value.size());
-            entry.append(listed.name).append("=").append(value);
-        }
+    for (std::size_t k = 0; k < keys.Count(); ++k) {
+        const auto line = heldLineOfName.Find(keys.NameAt(k));
         if (line != nullptr) {
-            if (entry.empty()) {
+            if (keys.GivesLine(k)) {
+                replaced[line->value] = keys.TextAt(k);
+            } else {
                 deleted[line->value] = true;
-            } else {
-                replaced[line->value] = std::move(entry);
             }
-        } else if (!entry.empty()) {
-            // Into an empty list straight away; else after the held lines are put back.
-            if (held.empty()) {
-                list.Add(std::move(entry));
-            } else {
-                added.push_back(std::move(entry));
-            }
+        } else if (keys.GivesLine(k)) {
+            added.push_back(keys.TextAt(k));
         }
     }
-    if (!held.empty()) {
-        list.Clear();
-        for (std::size_t i = 0; i < held.size(); ++i) {
-            if (!deleted[i]) {
-                list.Add(replaced[i] ? std::move(*replaced[i]) : held[i]);
-            }
+    list.Clear();
+    list.Reserve(static_cast<int>(held.size() + added.size()));
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        if (!deleted[i]) {
+            list.Add(replaced[i] ? std::move(*replaced[i]) : held[i]);
         }
     }
     for (std::string& entry : added) {
@@ -339,24 +376,27 @@ void WriteProfileInteger(const TIniFile& ini, std::string_view section, std::str
 }
 
 void ReadSectionNames(const TIniFile& ini, std::string_view section, TStrings& list) {
-    WithoutReadFailure([&] { AddSectionNames(ListedKeys(ini, section), list); });
+    // The names, each once, in the order of first occurrence, with the list's own Add.
+    WithoutReadFailure(
+        [&] { list.AddStrings(ListedKeys(ini, section, ListedKeys::Keep::kNames).Take()); });
 }
 
 void ReadSectionLines(const TIniFile& ini, std::string_view section, TStringList& list) {
     CheckLinesList(list);
-    WithoutReadFailure([&] { FillSectionLines(ListedKeys(ini, section), list); });
+    WithoutReadFailure(
+        [&] { FillSectionLines(ListedKeys(ini, section, ListedKeys::Keep::kLines), list); });
 }
 
 void ReadSectionNamesAndLines(const TIniFile& ini, std::string_view section, TStrings& names,
                               TStringList& lines) {
     std::optional<ListedKeys> keys;
-    WithoutReadFailure([&] { keys.emplace(ini, section); });
+    WithoutReadFailure([&] { keys.emplace(ini, section, ListedKeys::Keep::kLines); });
     if (keys) {
-        WithoutReadFailure([&] { AddSectionNames(*keys, names); });
+        WithoutReadFailure([&] { names.AddStrings(keys->Names()); });
     }
     CheckLinesList(lines);
     if (keys) {
-        WithoutReadFailure([&] { FillSectionLines(*keys, lines); });
+        WithoutReadFailure([&] { FillSectionLines(std::move(*keys), lines); });
     }
 }
 

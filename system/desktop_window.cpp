@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/desktop_window.h"
 
-#include "profile/profile.h"
-#include "profile/profile_names.h"
 #include "system/display/display.h"
 
 namespace {
@@ -19,8 +17,6 @@ TDesktopState& State() {
 void Repaint() {
     TDesktopState& state = State();
     ++state.RepaintRequests;
-    state.Pattern =
-        ReadProfileText(*OpenProfile(kWinIni), kDesktopSection, kPatternKey, kNoneMarker);
     PaintDesktop();
 }
 

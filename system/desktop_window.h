@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 // The desktop window: it records every repaint request and repaints from win.ini.
 using HWND = std::uintptr_t;
@@ -12,10 +11,9 @@ HWND GetDesktopWindow();
 std::int32_t SendMessage(HWND window, std::uint16_t message, std::uint16_t wParam,
                          std::int32_t lParam);
 
-// What the desktop last repainted from, and how often it was asked to repaint (for tests and for
-// whatever shows the desktop on a real screen).
+// How often the desktop was asked to repaint (for tests and for whatever shows the desktop on a
+// real screen); what it then showed is the display's PaintedDesktop().
 struct TDesktopState {
     std::uint64_t RepaintRequests = 0;
-    std::string Pattern;  // [Desktop] Pattern as read at the last repaint
 };
 const TDesktopState& DesktopState();

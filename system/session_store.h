@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
 
 // The running system's live values for the login session. With $XDG_RUNTIME_DIR set (an absolute
 // path) they sit in $XDG_RUNTIME_DIR/backdrop/system-parameters, shared by every program of the
@@ -22,14 +21,8 @@ enum class SystemParameter : std::uint8_t {
 };
 inline constexpr std::size_t kSystemParameterCount = 6;
 
-struct TSessionWallpaper {
-    std::string File;
-    bool Tiled = false;
-};
-
 struct TSessionValues {
     std::optional<std::int16_t> Parameters[kSystemParameterCount];
-    std::optional<TSessionWallpaper> Wallpaper;
 
     std::optional<std::int16_t>& operator[](SystemParameter p) {
         return Parameters[static_cast<std::size_t>(p)];

@@ -2,11 +2,13 @@
 #include "system/system_parameters.h"
 
 #include <optional>
+#include <string>
 
 #include "platform/strings/exceptions.h"
 #include "platform/strings/text.h"
 #include "profile/profile.h"
 #include "profile/profile_names.h"
+#include "system/display/desktop_description.h"
 #include "system/display/display.h"
 #include "system/session_store.h"
 
@@ -80,28 +82,24 @@ int Set(SystemParameter parameter, std::uint16_t uParam, std::uint16_t fWinIni) 
     return live ? 1 : 0;
 }
 
-TSessionWallpaper StoredWallpaper() {
-    const auto ini = WinIni();
-    return {ReadProfileText(*ini, kDesktopSection, kWallpaperKey, kNoneMarker),
-            ReadProfileInteger(*ini, kDesktopSection, kTileWallPaperKey, 0) >= 1};
-}
-
-// Without a file name the wallpaper is taken afresh from win.ini; with one, that file is shown
-// (an empty name means no wallpaper) and tiling still comes from win.ini.
-int SetWallpaper(const void* pvParam, std::uint16_t fWinIni) {
-    TSessionWallpaper wallpaper = StoredWallpaper();
-    if (pvParam != nullptr) {
-        wallpaper.File = CutText(static_cast<const char*>(pvParam));
-        if (wallpaper.File.empty()) {
-            wallpaper.File = kNoneMarker;
-        }
-        if ((fWinIni & SPIF_UPDATEINIFILE) != 0) {
-            WriteProfileText(*WinIni(), kDesktopSection, kWallpaperKey, wallpaper.File);
-        }
+// Without a file name the desktop shows what win.ini holds; with one, that file (an empty name
+// means no wallpaper), stored in win.ini only when asked, and tiled as win.ini says.
+void SetWallpaper(const void* pvParam, std::uint16_t fWinIni) {
+    if (pvParam == nullptr) {
+        PaintDesktop();
+        return;
     }
-    const bool live =
-        UpdateSessionValues([&](TSessionValues& values) { values.Wallpaper = wallpaper; });
-    return live ? 1 : 0;
+    std::string file = CutText(static_cast<const char*>(pvParam));
+    if (file.empty()) {
+        file = kNoneMarker;
+    }
+    if ((fWinIni & SPIF_UPDATEINIFILE) != 0) {
+        WriteProfileText(*WinIni(), kDesktopSection, kWallpaperKey, file);
+    }
+    TDesktopDescription description = ReadDesktopDescription();
+    description.WallpaperName = file;
+    description.WallpaperPath = FindWallpaper(file);
+    PaintDesktop(description);
 }
 
 }  // namespace
@@ -139,11 +137,9 @@ int SystemParametersInfo(std::uint16_t uAction, std::uint16_t uParam, void* pvPa
             return Query(SystemParameter::kGridGranularity, pvParam);
         case SPI_SETGRIDGRANULARITY:
             return Set(SystemParameter::kGridGranularity, uParam, fWinIni);
-        case SPI_SETDESKWALLPAPER: {
-            const int result = SetWallpaper(pvParam, fWinIni);
-            PaintDesktop();
-            return result;
-        }
+        case SPI_SETDESKWALLPAPER:
+            SetWallpaper(pvParam, fWinIni);
+            return 1;
         case SPI_GETICONTITLEWRAP:
             return Query(SystemParameter::kIconTitleWrap, pvParam);
         case SPI_SETICONTITLEWRAP:
@@ -155,10 +151,4 @@ int SystemParametersInfo(std::uint16_t uAction, std::uint16_t uParam, void* pvPa
         default:
             return 0;
     }
-}
-
-TDesktopWallpaper CurrentDesktopWallpaper() {
-    const std::optional<TSessionWallpaper> live = ReadSessionValues().Wallpaper;
-    const TSessionWallpaper wallpaper = live ? *live : StoredWallpaper();
-    return {wallpaper.File, wallpaper.Tiled};
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 // The window manager's system-parameter service. Live values are kept for the login session in a
@@ -33,21 +32,14 @@ enum : std::uint16_t {
 // 16-bit signed integer that receives the value; null for a set (a wallpaper file name for
 // SPI_SETDESKWALLPAPER when not null). SPI_ICONHORIZONTALSPACING sets with a null pvParam and
 // queries with one. A set changes the live value; with SPIF_UPDATEINIFILE it is also stored in
-// win.ini. SPI_SETDESKWALLPAPER without a file name takes [Desktop] Wallpaper and TileWallPaper
-// afresh from win.ini. Returns nonzero on success, 0 for an unknown code, a query with nowhere
-// to put the value, or a live change that could not be kept; callers ignore it. A value that
-// cannot be stored in win.ini raises Exception "Unable to write to win.ini", as the profile's own
-// writes do.
+// win.ini. SPI_SETDESKWALLPAPER paints the desktop: without a file name as win.ini's [Desktop]
+// Wallpaper and TileWallPaper say, with one that file, tiled as win.ini says. Returns nonzero on
+// success, 0 for an unknown code, a query with nowhere to put the value, or a live change that
+// could not be kept; callers ignore it. A value that cannot be stored in win.ini raises Exception
+// "Unable to write to win.ini", as the profile's own writes do.
 int SystemParametersInfo(std::uint16_t uAction, std::uint16_t uParam, void* pvParam,
                          std::uint16_t fWinIni);
 
 // The delay SPI_GETSCREENSAVETIMEOUT gives, for a reader that took the text of win.ini's
 // [windows] ScreenSaveTimeOut (empty when the file holds none) along with other keys.
 std::int16_t ScreenSaveTimeOutWith(std::string_view storedText);
-
-// What SPI_SETDESKWALLPAPER last took from win.ini, for the desktop to show.
-struct TDesktopWallpaper {
-    std::string File;  // "(None)" or a file name
-    bool Tiled = false;
-};
-TDesktopWallpaper CurrentDesktopWallpaper();

@@ -4,17 +4,6 @@
 
 #include "platform/graphics/graphics.h"
 
-TRect TRect::United(const TRect& other) const {
-    if (Empty()) {
-        return other;
-    }
-    if (other.Empty()) {
-        return *this;
-    }
-    return {std::min(Left, other.Left), std::min(Top, other.Top), std::max(Right, other.Right),
-            std::max(Bottom, other.Bottom)};
-}
-
 TBitmap::TBitmap() = default;
 
 TBitmap::TBitmap(int width, int height) {
@@ -55,6 +44,16 @@ void TBitmap::Resize(int width, int height) {
 std::uint64_t TBitmap::NewStamp() {
     static std::atomic<std::uint64_t> last{0};
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void TBitmap::Touch(const TRect& changed) {
+    ++revision_;
+    if (!changed.Empty()) {
+        pixelsStamp_ = NewStamp();
+    }
+    if (OnChange) {
+        OnChange(changed);
+    }
 }
 
 TColor TBitmap::Pixel(int x, int y) const {

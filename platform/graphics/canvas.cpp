@@ -52,6 +52,29 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
     target_.SetPixel(x, y, color);
 }
 
+namespace {
+
+// Whether the two runs of pixels are the same, compared eight pixels at a time by comparisons
+// of known size, which the compiler makes without a call: the sample's 228 tiles are compared
+// row by row on every move that paints a cell, and a tile's row is eight pixels.
+bool RunsMatch(const TColor* a, const TColor* b, int count) {
+    constexpr int kStep = 8;
+    int x = 0;
+    for (; x + kStep <= count; x += kStep) {
+        if (std::memcmp(a + x, b + x, kStep * sizeof(TColor)) != 0) {
+            return false;
+        }
+    }
+    for (; x < count; ++x) {
+        if (a[x] != b[x]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void TCanvas::Draw(int x, int y, const TBitmap& source) {
     const int fromX = std::max(0, -x);
     const int fromY = std::max(0, -y);
@@ -60,24 +83,35 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
     if (fromX >= toX || fromY >= toY) {
         return;
     }
-    // Only what differs is written and reported: the sample's tiles are drawn again on every
-    // mouse move, and most moves change none of their pixels.
+    // Only what differs is written and reported: the sample's 228 tiles are drawn again on
+    // every move that paints a cell, and each differs in one pixel.
+    const int count = toX - fromX;
+    const std::size_t sourceWidth = static_cast<std::size_t>(source.Width());
+    const std::size_t targetWidth = static_cast<std::size_t>(target_.Width());
+    const TColor* from = source.Pixels().data() + fromY * sourceWidth + fromX;
+    TColor* to = target_.Row(y + fromY) + x + fromX;
     TRect changed;
-    for (int sy = fromY; sy < toY; ++sy) {
-        const TColor* from = source.Pixels().data() + static_cast<std::size_t>(sy) * source.Width();
-        TColor* to = target_.Row(y + sy) + x;
-        if (std::memcmp(from + fromX, to + fromX,
-                        static_cast<std::size_t>(toX - fromX) * sizeof(TColor)) == 0) {
-            continue;
+    for (int sy = fromY;; ++sy, from += sourceWidth, to += targetWidth) {
+        // The rows that already match, in a loop of their own.
+        while (sy < toY && RunsMatch(from, to, count)) {
+            ++sy;
+            from += sourceWidth;
+            to += targetWidth;
         }
-        const TColor* first = std::mismatch(from + fromX, from + toX, to + fromX).first;
-        int last = toX;
+        if (sy == toY) {
+            break;
+        }
+        int first = 0;
+        while (from[first] == to[first]) {
+            ++first;
+        }
+        int last = count;
         while (from[last - 1] == to[last - 1]) {
             --last;
         }
-        const int left = static_cast<int>(first - from);
-        std::copy(from + left, from + last, to + left);
-        changed = changed.United({x + left, y + sy, x + last, y + sy + 1});
+        std::copy(from + first, from + last, to + first);
+        const int left = x + fromX + first;
+        changed = changed.United({left, y + sy, left + last - first, y + sy + 1});
     }
     target_.Touch(changed);
 }

@@ -19,6 +19,8 @@ struct TDesktopDescription {
     std::string WallpaperName;            // [Desktop] Wallpaper as written
     std::string WallpaperPath;            // the picture file found; empty: no picture
     bool Tiled = false;                   // [Desktop] TileWallPaper reads 1 or more
+
+    bool operator==(const TDesktopDescription&) const = default;
 };
 
 TDesktopDescription ReadDesktopDescription();

@@ -12,8 +12,9 @@
 #include "system/display/delivery_choice.h"
 #include "system/display/delivery_round.h"
 #include "system/display/desktop_composition.h"
+#include "system/display/desktop_services.h"
 #include "system/display/display_report.h"
-#include "system/display/picture_decoder.h"
+#include "system/display/picture_budget.h"
 #include "system/display/shown_desktop.h"
 
 namespace {
@@ -22,6 +23,7 @@ struct TDisplayState {
     bool Started = false;
     TDisplayStart Start;
     TDeliveryChoice Choice;
+    TDesktopDescription Painted;
 };
 
 TDisplayState& State() {
@@ -45,10 +47,17 @@ std::string SizeText(int width, int height) {
 // Decodes the wallpaper within what the scene's screens can show; a picture that cannot be read
 // or is far larger than the screens is left out, with one line saying so.
 std::optional<TRaster> DecodeWallpaper(const std::string& path, const TDesktopScene& scene) {
+    std::string error;
+    const TDesktopServices* services = DesktopServices(error);
+    if (services == nullptr) {
+        ReportDisplayProblem("the wallpaper " + path + " cannot be decoded: " + error +
+                             "; the desktop shows none");
+        return std::nullopt;
+    }
     const std::int64_t budget =
         PicturePixelBudget(std::int64_t{scene.ScreenWidth} * scene.ScreenHeight);
     const TDecodedPicture decoded =
-        DecodePictureWithin(path, budget, WholePicturePixelLimit(budget));
+        services->DecodePictureWithin(path, budget, WholePicturePixelLimit(budget));
     switch (decoded.Fit) {
         case PictureFit::kWhole:
             break;
@@ -153,25 +162,10 @@ void StartOwnDisplay(std::unique_ptr<TDesktopDelivery> own) {
     });
 }
 
-void PaintDesktop() {
-    if (!State().Started) {
-        return;
-    }
-    Guarded([] {
-        // With nothing to deliver to, only the colour table follows win.ini.
-        if (State().Choice.Deliveries.empty()) {
-            SetSysColor(COLOR_BACKGROUND, ReadDesktopColor());
-            return;
-        }
-        const TDesktopDescription description = ReadDesktopDescription();
-        SetSysColor(COLOR_BACKGROUND, description.Background);
-        ShowDescription(description, TShowing::kEvery);
-    });
-}
-
 namespace {
 
 void PaintDescription(const TDesktopDescription& description, TShowing showing) {
+    State().Painted = description;
     if (!State().Started) {
         return;
     }
@@ -185,12 +179,20 @@ void PaintDescription(const TDesktopDescription& description, TShowing showing) 
 
 }  // namespace
 
+void PaintDesktop() {
+    PaintDescription(ReadDesktopDescription(), TShowing::kEvery);
+}
+
 void PaintDesktop(const TDesktopDescription& description) {
     PaintDescription(description, TShowing::kEvery);
 }
 
 void FollowDesktop(const TDesktopDescription& description) {
     PaintDescription(description, TShowing::kUnlessShown);
+}
+
+const TDesktopDescription& PaintedDesktop() {
+    return State().Painted;
 }
 
 void ApplyScreenSaverTimeout(int seconds) {
@@ -209,12 +211,13 @@ void ApplyCursorBlinkTime(int milliseconds) {
     });
 }
 
-void RestoreAtLogin(int screenSaverSeconds, int cursorBlinkMilliseconds) {
+void RestoreAtLogin(const TDesktopDescription& description, int screenSaverSeconds,
+                    int cursorBlinkMilliseconds) {
+    State().Painted = description;
     if (!State().Started) {
         return;
     }
     Guarded([&] {
-        const TDesktopDescription description = ReadDesktopDescription();
         SetSysColor(COLOR_BACKGROUND, description.Background);
         ShowDescription(description, TShowing::kForgetfulAtLogin);
         for (const auto& delivery : State().Choice.Deliveries) {

@@ -39,9 +39,13 @@ void PaintDesktop(const TDesktopDescription& description);
 // The same for the session program following a win.ini write: nothing when another program of
 // the display has just shown that very desktop (its OK writes win.ini and delivers itself).
 void FollowDesktop(const TDesktopDescription& description);
+// The description the last of these was asked to show, whether or not a display is started: the
+// desktop as far as a program without a screen (the offscreen tests) can see it.
+const TDesktopDescription& PaintedDesktop();
 void ApplyScreenSaverTimeout(int seconds);
 void ApplyCursorBlinkTime(int milliseconds);
 
 // At login (the session program): the desktop, screen-saver delay and blink time again, to the
 // deliveries whose desktop does not keep them itself.
-void RestoreAtLogin(int screenSaverSeconds, int cursorBlinkMilliseconds);
+void RestoreAtLogin(const TDesktopDescription& description, int screenSaverSeconds,
+                    int cursorBlinkMilliseconds);

@@ -59,12 +59,8 @@ class TSession {
           saverEvents_(x, screen),
           wait_(signals),
           saverRunner_(wait_.Saver()) {
-        // Settings nobody chose (none yet, or a first start's defaults) change nothing on the
-        // screen; the session waits for the first choice.
-        if (SettingsChosen()) {
+        if (SettingsTakeEffectAtLogin()) {
             TakeEffect(/*atLogin=*/true);
-        } else {
-            ReportSettingsNotChosen();
         }
     }
 
@@ -97,9 +93,10 @@ class TSession {
         x_.Sync();
         StartDisplay({});
         if (atLogin) {
-            RestoreAtLogin(settings_.ScreenSaveTimeOut, settings_.CursorBlinkRate);
+            RestoreAtLogin(settings_.Desktop, settings_.ScreenSaveTimeOut,
+                           settings_.CursorBlinkRate);
         } else {
-            PaintDesktop(DesktopOf(settings_));
+            PaintDesktop(settings_.Desktop);
             ApplyScreenSaverTimeout(settings_.ScreenSaveTimeOut);
             ApplyCursorBlinkTime(settings_.CursorBlinkRate);
         }
@@ -181,7 +178,7 @@ class TSession {
         const TSettingsChanges changes = ChangesBetween(settings_, now);
         settings_ = now;
         if (changes.Desktop) {
-            FollowDesktop(DesktopOf(now));
+            FollowDesktop(now.Desktop);
         }
         if (changes.ScreenSaveTimeOut) {
             ApplyScreenSaverTimeout(now.ScreenSaveTimeOut);

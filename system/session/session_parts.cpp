@@ -10,6 +10,7 @@
 #include "profile/profile_directory.h"
 #include "profile/profile_names.h"
 #include "system/screen_saver_command.h"
+#include "system/settings_choice.h"
 
 std::vector<std::filesystem::path> FollowedDirectories() {
     std::vector<std::filesystem::path> directories{std::filesystem::absolute(ProfileDirectory())};
@@ -46,8 +47,12 @@ std::optional<std::string> SaverCommandLineEnteringProfileDirectory(const std::s
     return commandLine;
 }
 
-void ReportSettingsNotChosen() {
+bool SettingsTakeEffectAtLogin() {
+    if (SettingsChosen()) {
+        return true;
+    }
     std::cerr << "backdrop-session: no desktop settings chosen yet in "
               << ProfileDirectory().string()
               << "; the desktop stays as it is until OK in a settings window\n";
+    return false;
 }

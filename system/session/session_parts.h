@@ -27,6 +27,7 @@ std::vector<std::filesystem::path> FollowedDirectories();
 // cannot be run.
 std::optional<std::string> SaverCommandLineEnteringProfileDirectory(const std::string& saver);
 
-// One line on standard error: the profile directory holds no settings the user chose yet, so the
-// session leaves the desktop as it is until the first OK.
-void ReportSettingsNotChosen();
+// Whether the settings take effect at login: only when the user chose them (none yet, or a first
+// start's defaults, change nothing on the screen). Otherwise one line on standard error says that
+// the session leaves the desktop as it is until the first OK.
+bool SettingsTakeEffectAtLogin();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "profile/profile.h"
 #include "profile/profile_names.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // win.ini's keys the session follows, read in one pass: the desktop's first.
-enum WinIniKey { kBackground, kPattern, kWallpaper, kTileWallPaper, kBlinkRate, kTimeOut, kKeys };
+enum WinIniKey { kDesktopKeys = 4, kBlinkRate = kDesktopKeys, kTimeOut, kKeys };
 
 std::array<TProfileKey, kKeys> WinIniKeys() {
     std::array<TProfileKey, kKeys> keys{};
@@ -33,10 +34,8 @@ TSessionSettings ReadSessionSettings() {
     const std::vector<std::string> winIni = ReadProfileTexts(*OpenProfile(kWinIni), WinIniKeys());
     const auto systemIni = OpenProfile(kSystemIni);
     TSessionSettings settings;
-    settings.Pattern = winIni[kPattern];
-    settings.Wallpaper = winIni[kWallpaper];
-    settings.TileWallPaper = winIni[kTileWallPaper];
-    settings.Background = winIni[kBackground];
+    settings.Desktop =
+        DescribeDesktop(std::span<const std::string, kDesktopKeys>(winIni.data(), kDesktopKeys));
     // The service's values are 16-bit; the timeout is a count of seconds, so it reads unsigned.
     settings.ScreenSaveTimeOut =
         static_cast<std::uint16_t>(ScreenSaveTimeOutWith(winIni[kTimeOut]));
@@ -45,17 +44,9 @@ TSessionSettings ReadSessionSettings() {
     return settings;
 }
 
-TDesktopDescription DesktopOf(const TSessionSettings& settings) {
-    const std::array<std::string, 4> texts = {settings.Background, settings.Pattern,
-                                              settings.Wallpaper, settings.TileWallPaper};
-    return DescribeDesktop(texts);
-}
-
 TSettingsChanges ChangesBetween(const TSessionSettings& before, const TSessionSettings& after) {
     TSettingsChanges changes;
-    changes.Desktop = before.Pattern != after.Pattern || before.Wallpaper != after.Wallpaper ||
-                      before.TileWallPaper != after.TileWallPaper ||
-                      before.Background != after.Background;
+    changes.Desktop = before.Desktop != after.Desktop;
     changes.ScreenSaveTimeOut = before.ScreenSaveTimeOut != after.ScreenSaveTimeOut;
     changes.CursorBlinkRate = before.CursorBlinkRate != after.CursorBlinkRate;
     return changes;

@@ -6,12 +6,9 @@
 #include "system/display/desktop_description.h"
 
 // What the session program keeps in force, as the profile files and the session store hold it at
-// one moment. The desktop keys are kept as their raw text: any change of that text repaints.
+// one moment. The desktop is what it compares and what it paints.
 struct TSessionSettings {
-    std::string Pattern;
-    std::string Wallpaper;
-    std::string TileWallPaper;
-    std::string Background;
+    TDesktopDescription Desktop;
     int ScreenSaveTimeOut = 0;  // seconds; the live value, else the stored one
     int CursorBlinkRate = 0;    // milliseconds
     std::string ScreenSaver;    // system.ini [boot] SCRNSAVE.EXE
@@ -24,8 +21,6 @@ inline constexpr int kDefaultCursorBlinkRate = 530;
 
 // From one reading of win.ini, one of system.ini and the session store.
 TSessionSettings ReadSessionSettings();
-// The desktop the settings describe, as a reading of win.ini at that moment would describe it.
-TDesktopDescription DesktopOf(const TSessionSettings& settings);
 
 // What a change from `before` to `after` asks of the session.
 struct TSettingsChanges {

@@ -50,11 +50,9 @@ class TWaylandSession {
           settings_(ReadSessionSettings()),
           wait_(signals),
           saverRunner_(wait_.Saver()) {
-        // Settings nobody chose change nothing: the compositor's own background stays.
-        if (SettingsChosen()) {
+        // Until the first choice the compositor's own background stays.
+        if (SettingsTakeEffectAtLogin()) {
             TakeEffect(/*atLogin=*/true);
-        } else {
-            ReportSettingsNotChosen();
         }
     }
 
@@ -109,9 +107,10 @@ class TWaylandSession {
                          "ext_idle_notifier_v1 nor org_kde_kwin_idle); no screen saver starts\n";
         }
         if (atLogin) {
-            RestoreAtLogin(settings_.ScreenSaveTimeOut, settings_.CursorBlinkRate);
+            RestoreAtLogin(settings_.Desktop, settings_.ScreenSaveTimeOut,
+                           settings_.CursorBlinkRate);
         } else {
-            PaintDesktop();
+            PaintDesktop(settings_.Desktop);
         }
     }
 
@@ -127,7 +126,7 @@ class TWaylandSession {
         const TSettingsChanges changes = ChangesBetween(settings_, now);
         settings_ = now;
         if (changes.Desktop) {
-            PaintDesktop();
+            PaintDesktop(now.Desktop);
         }
         if (changes.ScreenSaveTimeOut) {
             idle_->SetDelay(now.ScreenSaveTimeOut);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Changes made in the Desktop window take effect at once, without being stored.
 #include "desktop_fixture.h"
+#include "system/display/display.h"
 
 namespace {
 
@@ -133,13 +134,13 @@ TEST_F(DesktopLiveChangeTest, WallpaperAndRadioButtonsApplyNothingAtOnce) {
     dir_.Write("leaves.bmp", "x");
     TForm1& form = OpenQuietDesktop();
     SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, nullptr, SPIF_SENDWININICHANGE);
-    const TDesktopWallpaper before = CurrentDesktopWallpaper();
+    const TDesktopDescription before = PaintedDesktop();
 
     ui_test::PickItem(*form.ComboBox2, form.ComboBox2->Items().IndexOf("leaves.bmp"));
     ui_test::Click(*form.RadioButton1);
 
-    EXPECT_EQ(CurrentDesktopWallpaper().File, before.File);
-    EXPECT_EQ(CurrentDesktopWallpaper().Tiled, before.Tiled);
+    EXPECT_EQ(PaintedDesktop().WallpaperName, before.WallpaperName);
+    EXPECT_EQ(PaintedDesktop().Tiled, before.Tiled);
     ExpectNothingStored();
 }
 

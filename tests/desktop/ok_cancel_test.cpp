@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "desktop_fixture.h"
+#include "system/display/display.h"
 #include "system/settings_choice.h"
 
 namespace {
@@ -76,8 +77,8 @@ TEST_F(DesktopOkCancelTest, OkStoresEverySettingAndSetsTheWallpaper) {
     EXPECT_EQ(WinIniValue("Desktop", "GridGranularity"), "8");
     EXPECT_EQ(WinIniValue("Desktop", "IconTitleWrap"), "1");
     // The wallpaper was set from what win.ini held by then.
-    EXPECT_EQ(CurrentDesktopWallpaper().File, "leaves.bmp");
-    EXPECT_TRUE(CurrentDesktopWallpaper().Tiled);
+    EXPECT_EQ(PaintedDesktop().WallpaperName, "leaves.bmp");
+    EXPECT_TRUE(PaintedDesktop().Tiled);
     // The screen-saver choice, left as it was, writes nothing.
     EXPECT_EQ(dir_.Read("system.ini"), systemIni);
 }
@@ -174,7 +175,7 @@ TEST_F(DesktopOkCancelTest, OkWritesTheWallpaperTextUnchanged) {
         }
         ui_test::Click(*form.Button2);
         EXPECT_EQ(ReadProfileText(TIniFile("win.ini"), "Desktop", "Wallpaper", ""), expected);
-        EXPECT_EQ(CurrentDesktopWallpaper().File, expected);
+        EXPECT_EQ(PaintedDesktop().WallpaperName, expected);
     }
 }
 

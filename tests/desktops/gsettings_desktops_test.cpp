@@ -7,10 +7,10 @@
 
 #include "system/display/desktop_composition.h"
 #include "system/display/gsettings_delivery.h"
-#include "system/display/picture_decoder.h"
 #include "system/display/picture_folder.h"
 #include "tests/desktops/private_session.h"
 #include "tests/desktops/scenes.h"
+#include "tests/support/picture_decoding.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "system/display/picture_decoder.h"
 #include "system/display/portal_delivery.h"
 #include "tests/desktops/private_session.h"
 #include "tests/desktops/scenes.h"
+#include "tests/support/picture_decoding.h"
 
 namespace {
 

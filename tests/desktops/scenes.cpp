@@ -5,7 +5,7 @@
 
 #include <glib.h>
 
-#include "system/display/picture_decoder.h"
+#include "tests/support/picture_decoding.h"
 
 TPatternGrid GridOfRows(const std::array<int, 8>& rows) {
     TPatternGrid grid{};

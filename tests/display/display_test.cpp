@@ -81,7 +81,7 @@ TEST(Display, TheDesktopColourFollowsWinIniOnceStarted) {
     PaintDesktop();
     EXPECT_EQ(GetSysColor(COLOR_BACKGROUND), kDefaultBackground);
     dir.Write("win.ini", "[colors]\nBackground=1 2 3\n");
-    RestoreAtLogin(300, 530);
+    RestoreAtLogin(ReadDesktopDescription(), 300, 530);
     EXPECT_EQ(GetSysColor(COLOR_BACKGROUND), 0x00030201);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "offscreen has nothing to report";
     SetSysColor(COLOR_BACKGROUND, before);

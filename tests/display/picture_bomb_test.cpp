@@ -13,18 +13,13 @@
 #include <vector>
 
 #include "profile/profile_test_support.h"
+#include "support/bmp_file.h"
 #include "support/temp_windows_dir.h"
-#include "system/display/picture_decoder.h"
+#include "tests/support/picture_decoding.h"
 
 namespace {
 
 using Bytes = std::string;
-
-void PutLE(Bytes& bytes, std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) {
-        bytes.push_back(static_cast<char>(value >> (8 * i)));
-    }
-}
 
 void PutBE(Bytes& bytes, std::uint32_t value) {
     for (int i = 3; i >= 0; --i) {
@@ -34,28 +29,12 @@ void PutBE(Bytes& bytes, std::uint32_t value) {
 
 // An 8-bit RLE BMP of a grey palette whose data ends at once: the decoder fills the rest.
 Bytes RleBmp(int width, int height) {
-    const int paletteSize = 256;
-    const Bytes data = {0, 1};  // end of bitmap
-    Bytes file = "BM";
-    const auto offset = static_cast<std::uint32_t>(14 + 40 + 4 * paletteSize);
-    PutLE(file, offset + static_cast<std::uint32_t>(data.size()), 4);
-    PutLE(file, 0, 4);
-    PutLE(file, offset, 4);
-    PutLE(file, 40, 4);
-    PutLE(file, static_cast<std::uint32_t>(width), 4);
-    PutLE(file, static_cast<std::uint32_t>(height), 4);
-    PutLE(file, 1, 2);
-    PutLE(file, 8, 2);
-    PutLE(file, 1, 4);  // RLE8
-    PutLE(file, static_cast<std::uint32_t>(data.size()), 4);
-    PutLE(file, 2835, 4);
-    PutLE(file, 2835, 4);
-    PutLE(file, paletteSize, 4);
-    PutLE(file, 0, 4);
-    for (std::uint32_t i = 0; i < paletteSize; ++i) {
-        PutLE(file, i * 0x010101u, 4);
+    std::vector<std::uint32_t> greys;
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        greys.push_back(i * 0x010101u);
     }
-    return file + data;
+    const std::string endOfBitmap = {0, 1};
+    return BmpFile(width, height, 8, 1 /* RLE8 */, endOfBitmap, greys);
 }
 
 void PutChunk(Bytes& png, const char* type, const Bytes& data) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/bmp_file.h"
+#include "support/picture_decoding.h"
 #include "support/temp_windows_dir.h"
 
 namespace {
@@ -18,36 +20,11 @@ using Bytes = std::vector<std::uint8_t>;
 // Four colours every small BMP below draws with, as raster pixels.
 const std::vector<std::uint32_t> kPalette = {0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF};
 
-void PutLE(Bytes& bytes, std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) {
-        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    }
-}
-
-// A BMP with an information header of 40 bytes, rows bottom-up as the format stores them.
+// A BMP drawn with the first `paletteSize` colours of kPalette.
 std::string Bmp(int width, int height, int bits, int compression, const Bytes& data,
                 int paletteSize) {
-    Bytes file = {'B', 'M'};
-    const auto offset = static_cast<std::uint32_t>(14 + 40 + 4 * paletteSize);
-    PutLE(file, offset + static_cast<std::uint32_t>(data.size()), 4);
-    PutLE(file, 0, 4);
-    PutLE(file, offset, 4);
-    PutLE(file, 40, 4);
-    PutLE(file, static_cast<std::uint32_t>(width), 4);
-    PutLE(file, static_cast<std::uint32_t>(height), 4);
-    PutLE(file, 1, 2);
-    PutLE(file, static_cast<std::uint32_t>(bits), 2);
-    PutLE(file, static_cast<std::uint32_t>(compression), 4);
-    PutLE(file, static_cast<std::uint32_t>(data.size()), 4);
-    PutLE(file, 2835, 4);
-    PutLE(file, 2835, 4);
-    PutLE(file, static_cast<std::uint32_t>(paletteSize), 4);
-    PutLE(file, 0, 4);
-    for (int i = 0; i < paletteSize; ++i) {
-        PutLE(file, kPalette[static_cast<std::size_t>(i)], 4);  // blue, green, red, 0
-    }
-    file.insert(file.end(), data.begin(), data.end());
-    return {file.begin(), file.end()};
+    return BmpFile(width, height, bits, compression, std::string(data.begin(), data.end()),
+                   {kPalette.begin(), kPalette.begin() + paletteSize});
 }
 
 // Uncompressed rows of palette indices (top row first), packed and padded as BMP stores them.

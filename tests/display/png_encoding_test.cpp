@@ -10,7 +10,7 @@
 #include <string>
 
 #include "support/temp_windows_dir.h"
-#include "system/display/picture_decoder.h"
+#include "tests/support/picture_decoding.h"
 
 namespace {
 

@@ -51,9 +51,9 @@ TEST(FoldedNameTable, NamesEqualButForLetterCaseAreOneAtEveryLength) {
     }
 }
 
-// Gathering the names and telling them apart afterwards finds the same first occurrences as the
+// Gathering the names and telling them apart afterwards finds the same repeats as the
 // table does adding them one by one, for names that repeat in any case and at any distance.
-TEST(DistinctNames, FirstOccurrencesAreThoseTheTableKeeps) {
+TEST(DistinctNames, RepeatsAreThoseTheTableRefuses) {
     const std::string alphabet = "azAZ@[`{09 =\xC1\xE1";
     for (std::size_t length = 0; length <= 20; ++length) {
         SCOPED_TRACE(length);
@@ -67,13 +67,54 @@ TEST(DistinctNames, FirstOccurrencesAreThoseTheTableKeeps) {
         }
         FoldedNameTable<int> table;
         DistinctNames distinct;
-        std::vector<bool> expected;
-        for (const std::string& name : names) {
-            expected.push_back(table.Add(name, 1));
-            distinct.Add(name);
+        std::vector<std::size_t> expected;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!table.Add(names[i], 1)) {
+                expected.push_back(i);
+            }
+            distinct.Add(names[i]);
         }
-        EXPECT_EQ(distinct.FirstOccurrences([&](std::size_t i) { return names[i]; }), expected);
+        EXPECT_EQ(distinct.Repeats([&](std::size_t i) { return names[i]; }), expected);
     }
+}
+
+// Enough names that many distinct ones share a bit of the bitmap and the bitmap grows several
+// times; repeats at every distance, in both cases; then the repeats dropped and more names added.
+TEST(DistinctNames, ManyNamesFindTheirRepeatsAlsoAfterTheRepeatsAreDropped) {
+    std::vector<std::string> names;  // the names still held, in order
+    std::vector<std::size_t> expected;
+    FoldedNameTable<int> table;
+    DistinctNames distinct;
+    const auto add = [&](const std::string& name) {
+        if (!table.Add(name, 1)) {
+            expected.push_back(names.size());
+        }
+        names.push_back(name);
+        distinct.Add(name);
+    };
+    const auto nameOf = [](std::size_t i) { return "Name " + std::to_string(i * 7919 % 100003); };
+    for (std::size_t i = 0; i < 60000; ++i) {
+        add(i % 5 == 4 ? Upper(nameOf(i * 2654435761u % i)) : nameOf(i));
+    }
+    ASSERT_GT(expected.size(), 10000u);
+    ASSERT_EQ(distinct.Repeats([&](std::size_t i) { return names[i]; }), expected);
+
+    distinct.Drop(expected);
+    std::vector<std::string> kept;
+    for (std::size_t i = 0, next = 0; i < names.size(); ++i) {
+        if (next < expected.size() && expected[next] == i) {
+            ++next;
+        } else {
+            kept.push_back(names[i]);
+        }
+    }
+    names = kept;
+    expected.clear();
+    for (std::size_t i = 60000; i < 80000; ++i) {
+        add(i % 3 == 0 ? nameOf(i - 60000) : nameOf(i));
+    }
+    EXPECT_EQ(distinct.Count(), names.size());
+    EXPECT_EQ(distinct.Repeats([&](std::size_t i) { return names[i]; }), expected);
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+#include <string>
+
 #include "support/temp_windows_dir.h"
 #include "system/system_parameters.h"
 
@@ -17,10 +21,10 @@ TEST(SessionSettingsTest, ReadsTheDesktopKeysTheStoredValuesAndTheSaver) {
               "[windows]\r\nScreenSaveTimeOut=300\r\nCursorBlinkRate=250\r\n");
     dir.Write("SYSTEM.INI", "[boot]\nSCRNSAVE.EXE=STARS.SCR\n");
     const TSessionSettings settings = ReadSessionSettings();
-    EXPECT_EQ(settings.Pattern, "1 2 3 4 5 6 7 8");
-    EXPECT_EQ(settings.Wallpaper, "leaves.bmp");
-    EXPECT_EQ(settings.TileWallPaper, "1");
-    EXPECT_EQ(settings.Background, "0 128 128");
+    EXPECT_EQ(settings.Desktop.Pattern, ParsePattern("1 2 3 4 5 6 7 8"));
+    EXPECT_EQ(settings.Desktop.WallpaperName, "leaves.bmp");
+    EXPECT_TRUE(settings.Desktop.Tiled);
+    EXPECT_EQ(settings.Desktop.Background, ParseBackgroundColor("0 128 128"));
     EXPECT_EQ(settings.ScreenSaveTimeOut, 300);
     EXPECT_EQ(settings.CursorBlinkRate, 250);
     EXPECT_EQ(settings.ScreenSaver, "STARS.SCR");
@@ -39,7 +43,8 @@ TEST(SessionSettingsTest, TheLiveTimeoutWinsOverTheStoredOne) {
 TEST(SessionSettingsTest, MissingFilesGiveTheDefaults) {
     TempWindowsDir dir;
     const TSessionSettings settings = ReadSessionSettings();
-    EXPECT_EQ(settings.Pattern, "(None)");
+    EXPECT_EQ(settings.Desktop.Pattern, std::nullopt);
+    EXPECT_EQ(settings.Desktop.WallpaperName, "(None)");
     EXPECT_EQ(settings.ScreenSaver, "(None)");
     EXPECT_EQ(settings.CursorBlinkRate, kDefaultCursorBlinkRate);
 }
@@ -54,7 +59,9 @@ TEST(SessionSettingsTest, ABlinkRateThatIsNoPositiveNumberGivesTheDefault) {
 }
 
 TEST(SessionSettingsTest, EachChangeAsksForItsOwnWorkOnly) {
-    const TSessionSettings base{"1 2 3 4 5 6 7 8", "(None)", "0", "0 0 0", 300, 530, "A.SCR"};
+    const TSessionSettings base{
+        DescribeDesktop(std::array<std::string, 4>{"0 0 0", "1 2 3 4 5 6 7 8", "(None)", "0"}), 300,
+        530, "A.SCR"};
     struct Case {
         const char* what;
         void (*change)(TSessionSettings&);
@@ -62,16 +69,22 @@ TEST(SessionSettingsTest, EachChangeAsksForItsOwnWorkOnly) {
     };
     const Case cases[] = {
         {"nothing", [](TSessionSettings&) {}, {}},
-        {"pattern", [](TSessionSettings& s) { s.Pattern = "(None)"; }, {true, false, false}},
-        {"wallpaper", [](TSessionSettings& s) { s.Wallpaper = "x.bmp"; }, {true, false, false}},
-        {"tiling", [](TSessionSettings& s) { s.TileWallPaper = "1"; }, {true, false, false}},
-        {"background", [](TSessionSettings& s) { s.Background = "1 1 1"; }, {true, false, false}},
+        {"pattern",
+         [](TSessionSettings& s) { s.Desktop.Pattern = std::nullopt; },
+         {true, false, false}},
+        {"wallpaper",
+         [](TSessionSettings& s) { s.Desktop.WallpaperName = "x.bmp"; },
+         {true, false, false}},
+        {"tiling", [](TSessionSettings& s) { s.Desktop.Tiled = true; }, {true, false, false}},
+        {"background",
+         [](TSessionSettings& s) { s.Desktop.Background = 0x010101; },
+         {true, false, false}},
         {"timeout", [](TSessionSettings& s) { s.ScreenSaveTimeOut = 60; }, {false, true, false}},
         {"blink", [](TSessionSettings& s) { s.CursorBlinkRate = 200; }, {false, false, true}},
         {"saver", [](TSessionSettings& s) { s.ScreenSaver = "B.SCR"; }, {false, false, false}},
         {"pattern and blink",
          [](TSessionSettings& s) {
-             s.Pattern = "(None)";
+             s.Desktop.Pattern = std::nullopt;
              s.CursorBlinkRate = 200;
          },
          {true, false, true}},
@@ -139,13 +152,12 @@ TEST(SessionSettingsTest, ReactsToEachWinIniChangeAsItsFileDescribes) {
         EXPECT_EQ(changes.Desktop, c.expected.Desktop);
         EXPECT_EQ(changes.ScreenSaveTimeOut, c.expected.ScreenSaveTimeOut);
         EXPECT_EQ(changes.CursorBlinkRate, c.expected.CursorBlinkRate);
-        const TDesktopDescription painted = DesktopOf(after);
         const TDesktopDescription read = ReadDesktopDescription();
-        EXPECT_EQ(painted.Background, read.Background);
-        EXPECT_EQ(painted.Pattern, read.Pattern);
-        EXPECT_EQ(painted.WallpaperName, read.WallpaperName);
-        EXPECT_EQ(painted.WallpaperPath, read.WallpaperPath);
-        EXPECT_EQ(painted.Tiled, read.Tiled);
+        EXPECT_EQ(after.Desktop.Background, read.Background);
+        EXPECT_EQ(after.Desktop.Pattern, read.Pattern);
+        EXPECT_EQ(after.Desktop.WallpaperName, read.WallpaperName);
+        EXPECT_EQ(after.Desktop.WallpaperPath, read.WallpaperPath);
+        EXPECT_EQ(after.Desktop.Tiled, read.Tiled);
         EXPECT_EQ(after.ScreenSaveTimeOut, [] {
             std::int16_t value = 0;
             SystemParametersInfo(SPI_GETSCREENSAVETIMEOUT, 0, &value, 0);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_windows_dir.h"
+#include "system/display/desktop_description.h"
+#include "system/display/display.h"
 
 namespace {
 
@@ -16,17 +18,17 @@ TEST(DesktopWindow, EachRepaintRequestIsCountedAndPaintsThePatternWinIniHoldsThe
     dir.Write("win.ini", "[Desktop]\r\nPattern=170 85 170 85 170 85 170 85\r\n");
     EXPECT_EQ(SendMessage(desktop, WM_PAINT, 0, 0), 0);
     EXPECT_EQ(DesktopState().RepaintRequests, before + 1);
-    EXPECT_EQ(DesktopState().Pattern, "170 85 170 85 170 85 170 85");
+    EXPECT_EQ(PaintedDesktop().Pattern, ParsePattern("170 85 170 85 170 85 170 85"));
 
     dir.Write("win.ini", "[desktop]\npattern=1 2 3 4 5 6 7 8\n");
     SendMessage(GetDesktopWindow(), WM_PAINT, 0, 0);
     EXPECT_EQ(DesktopState().RepaintRequests, before + 2);
-    EXPECT_EQ(DesktopState().Pattern, "1 2 3 4 5 6 7 8");
+    EXPECT_EQ(PaintedDesktop().Pattern, ParsePattern("1 2 3 4 5 6 7 8"));
 
     dir.Write("win.ini", "");
     SendMessage(desktop, WM_PAINT, 0, 0);
     EXPECT_EQ(DesktopState().RepaintRequests, before + 3);
-    EXPECT_EQ(DesktopState().Pattern, "(None)");
+    EXPECT_EQ(PaintedDesktop().Pattern, std::nullopt);
 }
 
 TEST(DesktopWindow, OtherMessagesAndOtherWindowsRecordNothing) {
@@ -34,6 +36,7 @@ TEST(DesktopWindow, OtherMessagesAndOtherWindowsRecordNothing) {
     dir.Write("win.ini", "[Desktop]\nPattern=1 2 3 4 5 6 7 8\n");
     SendMessage(GetDesktopWindow(), WM_PAINT, 0, 0);
     const TDesktopState before = DesktopState();
+    const TDesktopDescription painted = PaintedDesktop();
     dir.Write("win.ini", "[Desktop]\nPattern=8 7 6 5 4 3 2 1\n");
 
     EXPECT_EQ(SendMessage(GetDesktopWindow(), 0x0010, 0, 0), 0);  // a close request
@@ -41,7 +44,7 @@ TEST(DesktopWindow, OtherMessagesAndOtherWindowsRecordNothing) {
     EXPECT_EQ(SendMessage(GetDesktopWindow() + 1, WM_PAINT, 0, 0), 0);
     EXPECT_EQ(SendMessage(0, WM_PAINT, 0, 0), 0);
     EXPECT_EQ(DesktopState().RepaintRequests, before.RepaintRequests);
-    EXPECT_EQ(DesktopState().Pattern, before.Pattern);
+    EXPECT_EQ(PaintedDesktop(), painted);
 }
 
 }  // namespace

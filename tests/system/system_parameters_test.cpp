@@ -14,6 +14,7 @@
 #include "platform/strings/exceptions.h"
 #include "profile/profile.h"
 #include "support/temp_windows_dir.h"
+#include "system/display/display.h"
 
 namespace {
 
@@ -211,7 +212,6 @@ TEST_F(SystemParametersTest, DamagedSessionStoreGivesStoredValuesAndIsRepairedBy
         dir_.Write("run/backdrop/system-parameters", c.content);
         EXPECT_EQ(QueryInNewProcess(SPI_GETBORDER), c.border);
         EXPECT_EQ(Query(SPI_GETGRIDGRANULARITY), 2);
-        EXPECT_EQ(CurrentDesktopWallpaper().File, "leaves.bmp");
         EXPECT_EQ(SystemParametersInfo(SPI_SETGRIDGRANULARITY, 6, nullptr, SPIF_SENDWININICHANGE),
                   1);
         EXPECT_EQ(QueryInNewProcess(SPI_GETGRIDGRANULARITY), 6);
@@ -238,26 +238,28 @@ TEST_F(SystemParametersTest, WithoutRuntimeDirectoryValuesLiveInTheProcess) {
 
 TEST_F(SystemParametersTest, WallpaperWithoutFileNameIsReadAfreshFromWinIni) {
     dir_.Write("win.ini", kStoredWinIni);
-    EXPECT_EQ(CurrentDesktopWallpaper().File, "leaves.bmp");  // never set: the stored one
-
     EXPECT_EQ(SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, nullptr, SPIF_SENDWININICHANGE), 1);
+    EXPECT_EQ(PaintedDesktop().WallpaperName, "leaves.bmp");
+    EXPECT_TRUE(PaintedDesktop().Tiled);
     dir_.Write("win.ini", "[Desktop]\nWallpaper=(None)\nTileWallPaper=0\n");
-    EXPECT_EQ(RunTool({"wallpaper"}).output, "leaves.bmp\n1\n");  // in force until set again
+    EXPECT_EQ(PaintedDesktop().WallpaperName, "leaves.bmp");  // in force until set again
 
     EXPECT_EQ(SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, nullptr, SPIF_SENDWININICHANGE), 1);
-    EXPECT_EQ(RunTool({"wallpaper"}).output, "(None)\n0\n");
+    EXPECT_EQ(PaintedDesktop().WallpaperName, "(None)");
+    EXPECT_FALSE(PaintedDesktop().Tiled);
 }
 
 TEST_F(SystemParametersTest, WallpaperFileNameIsUsedAndStoredOnlyWhenAsked) {
     dir_.Write("win.ini", kStoredWinIni);
     char waves[] = "waves.bmp";
     EXPECT_EQ(SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, waves, SPIF_SENDWININICHANGE), 1);
-    EXPECT_EQ(RunTool({"wallpaper"}).output, "waves.bmp\n1\n");
+    EXPECT_EQ(PaintedDesktop().WallpaperName, "waves.bmp");
+    EXPECT_TRUE(PaintedDesktop().Tiled);
     EXPECT_EQ(dir_.Read("win.ini"), kStoredWinIni);
 
-    char odd[] = "odd\n%name.bmp";  // kept whole in the session store
+    char odd[] = "odd\n%name.bmp";  // kept whole
     EXPECT_EQ(SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, odd, SPIF_SENDWININICHANGE), 1);
-    EXPECT_EQ(CurrentDesktopWallpaper().File, odd);
+    EXPECT_EQ(PaintedDesktop().WallpaperName, odd);
 
     EXPECT_EQ(SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, waves, SPIF_UPDATEINIFILE), 1);
     EXPECT_EQ(ReadProfileText(kWinIniFile, "Desktop", "Wallpaper", ""), "waves.bmp");

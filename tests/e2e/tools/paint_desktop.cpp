@@ -13,9 +13,9 @@
 
 #include "system/display/desktop_composition.h"
 #include "system/display/display.h"
-#include "system/display/picture_decoder.h"
 #include "system/display/png_encoding.h"
 #include "system/display/x_connection.h"
+#include "tests/support/picture_decoding.h"
 
 namespace {
 

@@ -28,29 +28,17 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/x_reply.h"
 
-struct Freed {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, Freed>;
+namespace {
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "x_root_probe: %s\n", message.c_str());
     std::exit(2);
 }
 
-// Reading does not make the atom; leaving a pixmap does.
-xcb_atom_t Atom(xcb_connection_t* c, const char* name, bool make = false) {
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, make ? 0 : 1, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : 0;
-}
-
 std::uint32_t PixmapProperty(xcb_connection_t* c, xcb_window_t root, const char* name) {
-    const xcb_atom_t atom = Atom(c, name);
+    const xcb_atom_t atom = InternAtom(c, name, /*onlyIfExists=*/true);
     if (atom == 0) {
         return 0;
     }
@@ -97,7 +85,7 @@ void Pixmaps(xcb_connection_t* c) {
     if (!clients) {
         Fail("the X server has no XRes extension");
     }
-    const xcb_atom_t pixmapAtom = Atom(c, "PIXMAP");
+    const xcb_atom_t pixmapAtom = InternAtom(c, "PIXMAP", /*onlyIfExists=*/true);
     std::uint64_t count = 0;
     std::uint64_t bytes = 0;
     for (auto it = xcb_res_query_clients_clients_iterator(clients.get()); it.rem > 0;
@@ -138,8 +126,8 @@ void ShowGreyPixmap(xcb_connection_t* c, const xcb_screen_t& screen, bool rootOn
         if (rootOnly && std::strcmp(name, "ESETROOT_PMAP_ID") == 0) {
             continue;
         }
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen.root, Atom(c, name, true),
-                            XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen.root, Atom(c, name), XCB_ATOM_PIXMAP,
+                            32, 1, &pixmap);
     }
 }
 
@@ -209,7 +197,7 @@ void WatchRoot(xcb_connection_t* c, xcb_window_t root) {
 // reading and the wait is missed.
 void WaitActive(xcb_connection_t* c, xcb_window_t root, const char* window) {
     const auto wanted = static_cast<xcb_window_t>(std::strtoul(window, nullptr, 0));
-    const xcb_atom_t active = Atom(c, "_NET_ACTIVE_WINDOW", true);
+    const xcb_atom_t active = Atom(c, "_NET_ACTIVE_WINDOW");
     WatchRoot(c, root);
     for (;;) {
         const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
@@ -232,7 +220,7 @@ void WaitActive(xcb_connection_t* c, xcb_window_t root, const char* window) {
 void Changes(xcb_connection_t* c, xcb_window_t root, int argc, char** argv) {
     std::vector<xcb_atom_t> properties;
     for (int i = 2; i < argc; ++i) {
-        properties.push_back(Atom(c, argv[i], true));
+        properties.push_back(Atom(c, argv[i]));
     }
     WatchRoot(c, root);
     const Reply<xcb_get_input_focus_reply_t> watched(

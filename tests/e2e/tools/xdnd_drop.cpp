@@ -15,20 +15,9 @@
 #include <memory>
 #include <string>
 
+#include "support/x_reply.h"
+
 namespace {
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-template <typename T>
-Reply<T> Take(T* reply) {
-    return Reply<T>(reply, &std::free);
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    auto reply = Take(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 void Send(xcb_connection_t* c, xcb_window_t target, xcb_atom_t type,
           std::initializer_list<std::uint32_t> data) {

@@ -3,7 +3,6 @@
 // would, so the tests can see what one process's changes mean to another.
 //   system_parameter_tool query ACTION          prints the queried value
 //   system_parameter_tool set ACTION FIRST LAST sets the value FIRST, FIRST+1, ... LAST, live only
-//   system_parameter_tool wallpaper             prints the desktop's wallpaper file and tiling
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,12 +31,6 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (command == "wallpaper" && argc == 2) {
-        const TDesktopWallpaper wallpaper = CurrentDesktopWallpaper();
-        std::printf("%s\n%d\n", wallpaper.File.c_str(), wallpaper.Tiled ? 1 : 0);
-        return 0;
-    }
-    std::fprintf(stderr,
-                 "usage: system_parameter_tool query ACTION | set ACTION FIRST LAST | wallpaper\n");
+    std::fprintf(stderr, "usage: system_parameter_tool query ACTION | set ACTION FIRST LAST\n");
     return 2;
 }

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "apps/drift/drift_scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+void DriftScene::Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    diamonds_.clear();
+    whole_ = true;
+}
+
+bool DriftScene::SetScheme(int scheme) {
+    if (scheme == scheme_) {
+        return false;
+    }
+    scheme_ = scheme;
+    Compute();
+    whole_ = true;
+    return true;
+}
+
+void DriftScene::MoveTo(double phase) {
+    phase_ = phase;
+    Compute();
+    if (whole_ || !pictures_.Copied() || drawnGeneration_ != pictures_.Generation() ||
+        drawn_.size() != diamonds_.size()) {
+        whole_ = true;
+        return;
+    }
+    // Since the last repaint, which frames in between may not have had.
+    for (std::size_t i = 0; i < diamonds_.size(); ++i) {
+        const Diamond& was = drawn_[i];
+        const Diamond& is = diamonds_[i];
+        if (was.DrawnAlike(is)) {
+            continue;
+        }
+        if (was.level >= 0) {
+            changed_ = changed_.United(was.box);
+        }
+        if (is.level >= 0) {
+            changed_ = changed_.United(is.box);
+        }
+    }
+}
+
+void DriftScene::DrawWhole(const TArgbView& frame) {
+    if (diamonds_.empty()) {
+        Compute();
+    }
+    FillArgb(frame, Ground());
+    for (const Diamond& diamond : diamonds_) {
+        if (diamond.level < 0) {
+            continue;
+        }
+        if (pictures_.Copied()) {
+            pictures_.Copy(frame, diamond);
+        } else {
+            pictures_.Blend(frame, diamond);
+        }
+    }
+    Drawn();
+}
+
+void DriftScene::DrawChanges(const TArgbView& frame) {
+    // All the erasing first: a diamond's new place may reach into a neighbour's old one.
+    const TArgb ground = Ground();
+    changedIndices_.clear();
+    for (std::size_t i = 0; i < diamonds_.size(); ++i) {
+        const Diamond& was = drawn_[i];
+        const Diamond& is = diamonds_[i];
+        if (was.DrawnAlike(is)) {
+            continue;
+        }
+        changedIndices_.push_back(i);
+        if (was.level >= 0) {
+            pictures_.EraseUncovered(frame, was, is, ground);
+        }
+    }
+    for (const std::size_t i : changedIndices_) {
+        if (diamonds_[i].level >= 0) {
+            pictures_.Copy(frame, diamonds_[i]);
+        }
+    }
+    Drawn();
+}
+
+void DriftScene::Drawn() {
+    drawn_ = diamonds_;
+    drawnGeneration_ = pictures_.Generation();
+    whole_ = false;
+    changed_ = {};
+}
+
+TRect DriftScene::Changed() const {
+    if (changed_.Empty()) {
+        return {};
+    }
+    const TRect cut{std::max(changed_.Left, 0), std::max(changed_.Top, 0),
+                    std::min(changed_.Right, width_), std::min(changed_.Bottom, height_)};
+    return cut.Empty() ? TRect{} : cut;
+}
+
+// The diamonds of the lattice at the current phase, one place for each lattice point whether
+// or not it is on screen, so that a diamond is found in the same place next frame.
+void DriftScene::Compute() {
+    const double t = phase_;
+    const Scheme& scheme = kSchemes[static_cast<std::size_t>(scheme_)];
+    const double w = width_, h = height_;
+    const double cell = std::max(10.0, std::min(w, h) / 16.0);
+    const double wave = cell * 1.4;
+    const double centreX = w / 2, centreY = h / 2;
+    const double focus1X = w * (0.5 + 0.38 * std::sin(t * 0.31));
+    const double focus1Y = h * (0.5 + 0.38 * std::sin(t * 0.23 + 1.0));
+    const double focus2X = w * (0.5 + 0.38 * std::cos(t * 0.17 + 2.0));
+    const double focus2Y = h * (0.5 + 0.38 * std::sin(t * 0.29 + 4.0));
+    const double angle = t * 0.05;
+    const double cosA = std::cos(angle), sinA = std::sin(angle);
+    const double rowStep = cell * 0.866;
+    const int reach = static_cast<int>(std::hypot(w, h) / 2 / rowStep) + 2;
+    pictures_.Prepare(scheme, cell, angle);
+    const double half = pictures_.Size() / 2.0;
+
+    diamonds_.assign(static_cast<std::size_t>((2 * reach + 1) * (2 * reach + 1)), Diamond{});
+    std::size_t index = 0;
+    for (int row = -reach; row <= reach; ++row) {
+        const double shift = (row & 1) ? cell / 2 : 0.0;
+        for (int col = -reach; col <= reach; ++col, ++index) {
+            const double lx = col * cell + shift, ly = row * rowStep;
+            const double x = centreX + lx * cosA - ly * sinA;
+            const double y = centreY + lx * sinA + ly * cosA;
+            if (x < -cell || y < -cell || x > w + cell || y > h + cell) {
+                continue;
+            }
+            const double d1 = std::hypot(x - focus1X, y - focus1Y);
+            const double d2 = std::hypot(x - focus2X, y - focus2Y);
+            const double v = 0.5 + 0.25 * (std::sin(d1 / wave - t * 2.0) +
+                                           std::sin(d2 / (wave * 1.3) - t * 1.6));
+            Diamond& diamond = diamonds_[index];
+            diamond.level = std::clamp(static_cast<int>(v * kLevels), 0, kLevels - 1);
+            diamond.x = static_cast<int>(std::lround(x - half));
+            diamond.y = static_cast<int>(std::lround(y - half));
+            diamond.box = pictures_.Box(diamond.level, diamond.x, diamond.y);
+        }
+    }
+}
