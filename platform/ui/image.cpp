@@ -131,6 +131,7 @@ void TImageView::PictureChanged(const TBitmap& picture, const TRect& changed) {
     if (picture.Width() != shownWidth_ || picture.Height() != shownHeight_) {
         shown_ = QImage();  // made again at the new size
         changed_.clear();
+        CoverIfPictureDoes(picture);
         update();
         return;
     }
@@ -169,14 +170,45 @@ void TImageView::WatchRepaintRequests() {
 bool TImageView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::UpdateRequest && watched == watched_ && !changed_.empty()) {
         ConvertChanged();
-        QRegion region;
-        for (const TRect& band : changed_) {
-            region += WidgetRectOf(band);
-        }
+        update(RegionOfBands());
         changed_.clear();
-        update(region);
     }
     return false;
+}
+
+// Bands apart from each other, top to bottom, are a region as they are (the sample's 19 rows);
+// any others are joined one by one.
+QRegion TImageView::RegionOfBands() {
+    std::sort(changed_.begin(), changed_.end(),
+              [](const TRect& a, const TRect& b) { return a.Top < b.Top; });
+    std::vector<QRect> rects;
+    rects.reserve(changed_.size());
+    for (const TRect& band : changed_) {
+        if (!rects.empty() && band.Top <= rects.back().bottom() + 1) {
+            QRegion joined;
+            for (const TRect& each : changed_) {
+                joined += WidgetRectOf(each);
+            }
+            return joined;
+        }
+        rects.push_back(WidgetRectOf(band));
+    }
+    QRegion region;
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
+    return region;
+}
+
+// An image whose picture covers it paints every pixel of it, so the window need not paint its
+// background there first.
+void TImageView::CoverIfPictureDoes(const TBitmap& picture) {
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 picture.Width() >= width() && picture.Height() >= height());
+}
+
+void TImageView::resizeEvent(QResizeEvent*) {
+    if (image_ != nullptr && image_->HasPicture()) {
+        CoverIfPictureDoes(image_->Picture());
+    }
 }
 
 // Changes to the same rows join one band.

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <vector>
 
@@ -23,6 +24,7 @@ class TImageView : public QWidget {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -31,6 +33,8 @@ class TImageView : public QWidget {
     void AddToBands(const TRect& changed);
     void WatchRepaintRequests();
     void ConvertChanged();
+    QRegion RegionOfBands();
+    void CoverIfPictureDoes(const TBitmap& picture);
 
     TImage* image_ = nullptr;
     QImage shown_;  // the picture at the screen's resolution, kept between repaints
