@@ -88,6 +88,12 @@ if(TARGET backdrop-session)
           DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/sway/config.d)
   install(FILES ${DATA_DIR}/man/backdrop-session.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
+# The desktop services the programs open at their first delivery or wallpaper, in the place
+# their build gave them, relative to the programs.
+if(TARGET desktop_services_module)
+  install(TARGETS desktop_services_module LIBRARY DESTINATION ${DESKTOP_SERVICES_MODULE_DIR})
+endif()
+
 # The default Windows directory: the demo's profile files and pictures, and its screen saver under
 # the name the demo's system.ini gives it. The saver is a program, so it is installed with the
 # private programs and linked from the data directory. The build tree gets the same directory

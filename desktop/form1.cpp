@@ -5,75 +5,70 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1() : TForm(Form1Description(), HandlersOf(this)) {
-    BindControls();
+TForm1::TForm1() : TForm(Form1Description(), Table().BindingsOf(this)) {
+    Table().Bind(*this);
+    // Any picture, not only the listed ones, can be dropped on the File box from a file manager.
+    ComboBox2->AcceptDroppedFiles(true);
 }
 
 TForm1::~TForm1() = default;
 
-THandlers TForm1::HandlersOf(TForm1* form) {
-    THandlers handlers;
-    auto notify = [&handlers, form](const char* name, void (TForm1::*handler)()) {
-        AddNotify(handlers, name, form, handler);
-    };
-    notify("Button3Click", &TForm1::Button3Click);
-    notify("CheckBox1Click", &TForm1::CheckBox1Click);
-    notify("SpinEdit1Change", &TForm1::SpinEdit1Change);
-    notify("CheckBox2Click", &TForm1::CheckBox2Click);
-    notify("Button2Click", &TForm1::Button2Click);
-    notify("FormActivate", &TForm1::FormActivate);
-    notify("FormClose", &TForm1::FormClose);
-    notify("ScrollBar1Change", &TForm1::ScrollBar1Change);
-    notify("SpinEdit2Change", &TForm1::SpinEdit2Change);
-    notify("SpinEdit3Change", &TForm1::SpinEdit3Change);
-    notify("SpinEdit4Change", &TForm1::SpinEdit4Change);
-    notify("ComboBox2Change", &TForm1::ComboBox2Change);
-    notify("Button1Click", &TForm1::Button1Click);
-    notify("ComboBox3Change", &TForm1::ComboBox3Change);
-    notify("Button5Click", &TForm1::Button5Click);
-    notify("Button6Click", &TForm1::Button6Click);
-    notify("Button4Click", &TForm1::Button4Click);
-    return handlers;
-}
-
-void TForm1::BindControls() {
-    GroupBox1 = Control<TGroupBox>("GroupBox1");
-    ComboBox1 = Control<TComboBox>("ComboBox1");
-    Label1 = Control<TLabel>("Label1");
-    Button1 = Control<TButton>("Button1");
-    GroupBox2 = Control<TGroupBox>("GroupBox2");
-    CheckBox1 = Control<TCheckBox>("CheckBox1");
-    GroupBox3 = Control<TGroupBox>("GroupBox3");
-    Button2 = Control<TButton>("Button2");
-    Button3 = Control<TButton>("Button3");
-    Button4 = Control<TButton>("Button4");
-    Button5 = Control<TButton>("Button5");
-    Button6 = Control<TButton>("Button6");
-    Label2 = Control<TLabel>("Label2");
-    Label3 = Control<TLabel>("Label3");
-    ComboBox3 = Control<TComboBox>("ComboBox3");
-    SpinEdit1 = Control<TSpinEdit>("SpinEdit1");
-    Label4 = Control<TLabel>("Label4");
-    GroupBox4 = Control<TGroupBox>("GroupBox4");
-    GroupBox5 = Control<TGroupBox>("GroupBox5");
-    Label5 = Control<TLabel>("Label5");
-    Label6 = Control<TLabel>("Label6");
-    GroupBox6 = Control<TGroupBox>("GroupBox6");
-    GroupBox7 = Control<TGroupBox>("GroupBox7");
-    RadioButton2 = Control<TRadioButton>("RadioButton2");
-    RadioButton1 = Control<TRadioButton>("RadioButton1");
-    Label7 = Control<TLabel>("Label7");
-    Label8 = Control<TLabel>("Label8");
-    SpinEdit2 = Control<TSpinEdit>("SpinEdit2");
-    SpinEdit3 = Control<TSpinEdit>("SpinEdit3");
-    SpinEdit4 = Control<TSpinEdit>("SpinEdit4");
-    ScrollBar1 = Control<TScrollBar>("ScrollBar1");
-    Label9 = Control<TLabel>("Label9");
-    Label10 = Control<TLabel>("Label10");
-    CheckBox2 = Control<TCheckBox>("CheckBox2");
-    ComboBox2 = Control<TComboBox>("ComboBox2");
-    // Any picture, not only the listed ones, can be dropped on the File box from a file manager.
-    ComboBox2->AcceptDroppedFiles(true);
+const TFormTable<TForm1>& TForm1::Table() {
+    static const TFormTable<TForm1> table =
+        TFormTable<TForm1>()
+            .Control("GroupBox1", &TForm1::GroupBox1)
+            .Control("ComboBox1", &TForm1::ComboBox1)
+            .Control("Label1", &TForm1::Label1)
+            .Control("Button1", &TForm1::Button1)
+            .Control("GroupBox2", &TForm1::GroupBox2)
+            .Control("CheckBox1", &TForm1::CheckBox1)
+            .Control("GroupBox3", &TForm1::GroupBox3)
+            .Control("Button2", &TForm1::Button2)
+            .Control("Button3", &TForm1::Button3)
+            .Control("Button4", &TForm1::Button4)
+            .Control("Button5", &TForm1::Button5)
+            .Control("Button6", &TForm1::Button6)
+            .Control("Label2", &TForm1::Label2)
+            .Control("Label3", &TForm1::Label3)
+            .Control("ComboBox3", &TForm1::ComboBox3)
+            .Control("SpinEdit1", &TForm1::SpinEdit1)
+            .Control("Label4", &TForm1::Label4)
+            .Control("GroupBox4", &TForm1::GroupBox4)
+            .Control("GroupBox5", &TForm1::GroupBox5)
+            .Control("Label5", &TForm1::Label5)
+            .Control("Label6", &TForm1::Label6)
+            .Control("GroupBox6", &TForm1::GroupBox6)
+            .Control("GroupBox7", &TForm1::GroupBox7)
+            .Control("RadioButton2", &TForm1::RadioButton2)
+            .Control("RadioButton1", &TForm1::RadioButton1)
+            .Control("Label7", &TForm1::Label7)
+            .Control("Label8", &TForm1::Label8)
+            .Control("SpinEdit2", &TForm1::SpinEdit2)
+            .Control("SpinEdit3", &TForm1::SpinEdit3)
+            .Control("SpinEdit4", &TForm1::SpinEdit4)
+            .Control("ScrollBar1", &TForm1::ScrollBar1)
+            .Control("Label9", &TForm1::Label9)
+            .Control("Label10", &TForm1::Label10)
+            .Control("CheckBox2", &TForm1::CheckBox2)
+            .Control("ComboBox2", &TForm1::ComboBox2)
+            .Handler("Button3Click", &TForm1::Button3Click)
+            .Handler("CheckBox1Click", &TForm1::CheckBox1Click)
+            .Handler("SpinEdit1Change", &TForm1::SpinEdit1Change)
+            .Handler("CheckBox2Click", &TForm1::CheckBox2Click)
+            .Handler("Button2Click", &TForm1::Button2Click)
+            .Handler("FormActivate", &TForm1::FormActivate)
+            .Handler("FormClose", &TForm1::FormClose)
+            .Handler("ScrollBar1Change", &TForm1::ScrollBar1Change)
+            .Handler("SpinEdit2Change", &TForm1::SpinEdit2Change)
+            .Handler("SpinEdit3Change", &TForm1::SpinEdit3Change)
+            .Handler("SpinEdit4Change", &TForm1::SpinEdit4Change)
+            .Handler("ComboBox2Change", &TForm1::ComboBox2Change)
+            .Handler("Button1Click", &TForm1::Button1Click)
+            .Handler("ComboBox3Change", &TForm1::ComboBox3Change)
+            .Handler("Button5Click", &TForm1::Button5Click)
+            .Handler("Button6Click", &TForm1::Button6Click)
+            .Handler("Button4Click", &TForm1::Button4Click);
+    return table;
 }
 
 void TForm1::FormClose() {

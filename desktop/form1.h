@@ -84,8 +84,8 @@ class TForm1 : public TForm {
     void ReloadPatterns();
 
   private:
-    static THandlers HandlersOf(TForm1* form);
-    void BindControls();
+    // Its controls and handlers by name.
+    static const TFormTable<TForm1>& Table();
     // Key names into ComboBox1's entries, catalogue lines into PatternNameValues (unsorted).
     void ReadPatternCatalogue();
     void StartScreenSaver(std::string_view modeSwitch);

@@ -31,51 +31,40 @@ bool IsMarkerName(const std::string& name) {
 
 }  // namespace
 
-TForm2::TForm2(TEditorHost host) : TForm(Form2Description(host), HandlersOf(this)), host_(host) {
-    BindControls();
+TForm2::TForm2(TEditorHost host)
+    : TForm(Form2Description(host), Table().BindingsOf(this)), host_(host) {
+    Table().Bind(*this);
 }
 
 TForm2::~TForm2() = default;
 
-THandlers TForm2::HandlersOf(TForm2* form) {
-    THandlers handlers;
-    auto notify = [&handlers, form](const char* name, void (TForm2::*handler)()) {
-        AddNotify(handlers, name, form, handler);
-    };
-    notify("FormActivate", &TForm2::FormActivate);
-    notify("FormClose", &TForm2::FormClose);
-    notify("ComboBox1Change", &TForm2::ComboBox1Change);
-    notify("Button1Click", &TForm2::Button1Click);
-    notify("Button2Click", &TForm2::Button2Click);
-    notify("Button3Click", &TForm2::Button3Click);
-    notify("Button4Click", &TForm2::Button4Click);
-    notify("Button5Click", &TForm2::Button5Click);
-    notify("Button6Click", &TForm2::Button6Click);
-    handlers.Mouse["Image1MouseDown"] = [form](TMouseButton button, TShiftState shift, int x,
-                                               int y) {
-        form->Image1MouseDown(button, shift, x, y);
-    };
-    handlers.Mouse["Image1MouseUp"] = [form](TMouseButton button, TShiftState shift, int x, int y) {
-        form->Image1MouseUp(button, shift, x, y);
-    };
-    handlers.MouseMove["Image1MouseMove"] = [form](TShiftState shift, int x, int y) {
-        form->Image1MouseMove(shift, x, y);
-    };
-    return handlers;
-}
-
-void TForm2::BindControls() {
-    Label1 = Control<TLabel>("Label1");
-    Label2 = Control<TLabel>("Label2");
-    Image1 = Control<TImage>("Image1");
-    Image2 = Control<TImage>("Image2");
-    ComboBox1 = Control<TComboBox>("ComboBox1");
-    Button1 = Control<TButton>("Button1");
-    Button2 = Control<TButton>("Button2");
-    Button3 = Control<TButton>("Button3");
-    Button4 = Control<TButton>("Button4");
-    Button5 = Control<TButton>("Button5");
-    Button6 = Control<TButton>("Button6");
+const TFormTable<TForm2>& TForm2::Table() {
+    static const TFormTable<TForm2> table =
+        TFormTable<TForm2>()
+            .Control("Label1", &TForm2::Label1)
+            .Control("Label2", &TForm2::Label2)
+            .Control("Image1", &TForm2::Image1)
+            .Control("Image2", &TForm2::Image2)
+            .Control("ComboBox1", &TForm2::ComboBox1)
+            .Control("Button1", &TForm2::Button1)
+            .Control("Button2", &TForm2::Button2)
+            .Control("Button3", &TForm2::Button3)
+            .Control("Button4", &TForm2::Button4)
+            .Control("Button5", &TForm2::Button5)
+            .Control("Button6", &TForm2::Button6)
+            .Handler("FormActivate", &TForm2::FormActivate)
+            .Handler("FormClose", &TForm2::FormClose)
+            .Handler("ComboBox1Change", &TForm2::ComboBox1Change)
+            .Handler("Button1Click", &TForm2::Button1Click)
+            .Handler("Button2Click", &TForm2::Button2Click)
+            .Handler("Button3Click", &TForm2::Button3Click)
+            .Handler("Button4Click", &TForm2::Button4Click)
+            .Handler("Button5Click", &TForm2::Button5Click)
+            .Handler("Button6Click", &TForm2::Button6Click)
+            .Handler("Image1MouseDown", &TForm2::Image1MouseDown)
+            .Handler("Image1MouseUp", &TForm2::Image1MouseUp)
+            .Handler("Image1MouseMove", &TForm2::Image1MouseMove);
+    return table;
 }
 
 void TForm2::Finish(int modalResult) {

@@ -64,8 +64,8 @@ class TForm2 : public TForm {
     void RefreshSample();
 
   private:
-    static THandlers HandlersOf(TForm2* form);
-    void BindControls();
+    // Its controls and handlers by name.
+    static const TFormTable<TForm2>& Table();
     // OK and Cancel end the dialog with `modalResult`, or close the program's window.
     void Finish(int modalResult);
     // Add, Change and Remove: the catalogue is about to change.

@@ -5,9 +5,8 @@ void DistinctNames::Remark(std::size_t bitCount) {
     bits_.assign(bitCount / 64, 0);
     bitMask_ = bitCount - 1;
     sharedBits_.clear();
-    for (const std::uint32_t hash : hashes_) {
-        Mark(hash);
-    }
+    marked_ = 0;
+    MarkUpTo(hashes_.size());
 }
 
 std::vector<std::uint64_t> DistinctNames::NamesOfSharedBits() const {

@@ -25,15 +25,19 @@ class DistinctNames {
         hashes_.push_back(hash);
         if (hashes_.size() * kBitsPerName > bits_.size() * 64) {
             Remark(std::max(kFirstBitCount, bits_.size() * 64 * 4));
-        } else {
-            Mark(hash);
+            return;
         }
+        // A name's bit is marked when the next name comes: its word, fetched now, is in the
+        // cache by then, where marking it at once would wait for memory on every name.
+        __builtin_prefetch(&bits_[(hash & bitMask_) / 64], 1);
+        MarkUpTo(hashes_.size() - 1);
     }
 
     // The indices of the names that repeat an earlier one, ascending. `nameAt(i)` gives the i-th
     // name added again; it is asked only for names whose hashes are equal.
     template <typename NameAt>
-    std::vector<std::size_t> Repeats(NameAt nameAt) const {
+    std::vector<std::size_t> Repeats(NameAt nameAt) {
+        MarkUpTo(hashes_.size());
         std::vector<std::size_t> repeats;
         if (sharedBits_.empty()) {
             return repeats;
@@ -83,6 +87,12 @@ class DistinctNames {
         }
         word |= mask;
     }
+    // Marks the bits of the names before `end` not marked yet.
+    void MarkUpTo(std::size_t end) {
+        for (; marked_ < end; ++marked_) {
+            Mark(hashes_[marked_]);
+        }
+    }
     // The bitmap made again from the hashes, `bitCount` bits (a power of two) large.
     void Remark(std::size_t bitCount);
 
@@ -90,4 +100,5 @@ class DistinctNames {
     std::vector<std::uint64_t> bits_;
     std::size_t bitMask_ = 0;
     std::vector<std::uint32_t> sharedBits_;  // bits marked by more than one name
+    std::size_t marked_ = 0;                 // the names whose bits are marked
 };

@@ -48,6 +48,8 @@ bool IniLineScanner::NextChunk() {
     }
     chunk_ = *chunk;
     used_ = 0;
+    nulAt_ = 0;
+    FindNulFrom(0);
     if (!started_) {
         started_ = true;
         if (chunk_.offset == 0 && chunk_.bytes.starts_with(kByteOrderMark)) {
@@ -152,7 +154,7 @@ void IniLineScanner::TakeApart(std::string_view text, std::uint64_t offset) {
         return;
     }
     const char c = text[first];
-    if (c == ';' || c == '=' || HasNul(text)) {
+    if (c == ';' || c == '=' || InPlaceHasNul(text)) {
         state_ = State::kOther;
         return;
     }
@@ -177,6 +179,24 @@ void IniLineScanner::TakeApart(std::string_view text, std::uint64_t offset) {
     name = name.substr(0, EndWithoutBlanks(name));
     line_.nameCut = name.size() > kKeptNameLength;
     line_.name = name.substr(0, std::min(name.size(), kKeptNameLength));
+}
+
+// The first NUL of the chunk from `from` on, or the chunk's end: one search a chunk, instead of
+// one a line, where the chunk holds none.
+void IniLineScanner::FindNulFrom(std::size_t from) {
+    const std::string_view rest = chunk_.bytes.substr(from);
+    const void* nul = std::memchr(rest.data(), '\0', rest.size());
+    nulAt_ = nul ? from + static_cast<std::size_t>(static_cast<const char*>(nul) - rest.data())
+                 : chunk_.bytes.size();
+}
+
+// Whether a line's text within the chunk holds a NUL.
+bool IniLineScanner::InPlaceHasNul(std::string_view text) {
+    const auto from = static_cast<std::size_t>(text.data() - chunk_.bytes.data());
+    if (nulAt_ < from) {
+        FindNulFrom(from);
+    }
+    return nulAt_ < from + text.size();
 }
 
 // Classifies the line as its text comes, keeping no more of it than a line keeps.

@@ -74,6 +74,8 @@ class IniLineScanner {
 
     bool NextChunk();
     void TakeApart(std::string_view text, std::uint64_t offset);
+    void FindNulFrom(std::size_t from);
+    bool InPlaceHasNul(std::string_view text);
     void Feed(std::string_view text, std::uint64_t offset);
     void FeedName(std::string_view part);
     void KeepPendingBlanks(std::string_view blanks);
@@ -82,8 +84,9 @@ class IniLineScanner {
 
     ChunkReader reader_;
     ChunkReader::Chunk chunk_;
-    std::size_t used_ = 0;  // bytes of the chunk gone through
-    bool started_ = false;  // the first chunk was read
+    std::size_t used_ = 0;   // bytes of the chunk gone through
+    std::size_t nulAt_ = 0;  // the chunk's first NUL at or after the last one looked for from
+    bool started_ = false;   // the first chunk was read
     bool ended_ = false;
     std::uint64_t position_ = 0;
     bool pendingCr_ = false;  // the last byte fed was held back: a CR that may end the line

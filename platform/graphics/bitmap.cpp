@@ -4,17 +4,6 @@
 
 #include "platform/graphics/graphics.h"
 
-TRect TRect::United(const TRect& other) const {
-    if (Empty()) {
-        return other;
-    }
-    if (other.Empty()) {
-        return *this;
-    }
-    return {std::min(Left, other.Left), std::min(Top, other.Top), std::max(Right, other.Right),
-            std::max(Bottom, other.Bottom)};
-}
-
 TBitmap::TBitmap() = default;
 
 TBitmap::TBitmap(int width, int height) {

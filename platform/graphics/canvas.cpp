@@ -52,6 +52,39 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
     target_.SetPixel(x, y, color);
 }
 
+namespace {
+
+// Copies the rows of a run that differ from the target's and returns where, in the run's own
+// coordinates. A width known in advance (kWidth) lets the compiler compare each row in a few
+// instructions: the pattern's tile is eight pixels wide, and its 228 copies in the sample are
+// compared on every move that paints a cell.
+template <int kWidth>
+TRect CopyDifferingRows(const TColor* from, std::size_t fromStride, TColor* to,
+                        std::size_t toStride, int rows, int width) {
+    if constexpr (kWidth != 0) {
+        width = kWidth;
+    }
+    TRect changed;
+    for (int row = 0; row < rows; ++row, from += fromStride, to += toStride) {
+        if (std::memcmp(from, to, static_cast<std::size_t>(width) * sizeof(TColor)) == 0) {
+            continue;
+        }
+        int first = 0;
+        while (from[first] == to[first]) {
+            ++first;
+        }
+        int last = width;
+        while (from[last - 1] == to[last - 1]) {
+            --last;
+        }
+        std::copy(from + first, from + last, to + first);
+        changed = changed.United({first, row, last, row + 1});
+    }
+    return changed;
+}
+
+}  // namespace
+
 void TCanvas::Draw(int x, int y, const TBitmap& source) {
     const int fromX = std::max(0, -x);
     const int fromY = std::max(0, -y);
@@ -61,23 +94,24 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
         return;
     }
     // Only what differs is written and reported: the sample's tiles are drawn again on every
-    // mouse move, and most moves change none of their pixels.
-    TRect changed;
-    for (int sy = fromY; sy < toY; ++sy) {
-        const TColor* from = source.Pixels().data() + static_cast<std::size_t>(sy) * source.Width();
-        TColor* to = target_.Row(y + sy) + x;
-        if (std::memcmp(from + fromX, to + fromX,
-                        static_cast<std::size_t>(toX - fromX) * sizeof(TColor)) == 0) {
-            continue;
-        }
-        const TColor* first = std::mismatch(from + fromX, from + toX, to + fromX).first;
-        int last = toX;
-        while (from[last - 1] == to[last - 1]) {
-            --last;
-        }
-        const int left = static_cast<int>(first - from);
-        std::copy(from + left, from + last, to + left);
-        changed = changed.United({x + left, y + sy, x + last, y + sy + 1});
+    // move that paints a cell, and each differs in one pixel.
+    const auto sourceWidth = static_cast<std::size_t>(source.Width());
+    const auto targetWidth = static_cast<std::size_t>(target_.Width());
+    const TColor* from = source.Pixels().data() + fromY * sourceWidth + fromX;
+    TColor* to = target_.Row(y + fromY) + x + fromX;
+    const int width = toX - fromX;
+    const int rows = toY - fromY;
+    constexpr int kTileWidth = 8;
+    const TRect changed =
+        width == kTileWidth
+            ? CopyDifferingRows<kTileWidth>(from, sourceWidth, to, targetWidth, rows, width)
+            : CopyDifferingRows<0>(from, sourceWidth, to, targetWidth, rows, width);
+    if (changed.Empty()) {
+        target_.Touch({});
+        return;
     }
-    target_.Touch(changed);
+    const int left = x + fromX;
+    const int top = y + fromY;
+    target_.Touch(
+        {left + changed.Left, top + changed.Top, left + changed.Right, top + changed.Bottom});
 }

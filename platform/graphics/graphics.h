@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,7 +39,16 @@ struct TRect {
     int Bottom = 0;
     bool Empty() const { return Left >= Right || Top >= Bottom; }
     // The smallest rectangle holding both.
-    TRect United(const TRect& other) const;
+    TRect United(const TRect& other) const {
+        if (Empty()) {
+            return other;
+        }
+        if (other.Empty()) {
+            return *this;
+        }
+        return {std::min(Left, other.Left), std::min(Top, other.Top), std::max(Right, other.Right),
+                std::max(Bottom, other.Bottom)};
+    }
 };
 
 // A raster of RGB pixels. Width and height may be set one after the other; new pixels are white.

@@ -16,6 +16,19 @@ TForm::TForm(const TFormDescription& description, const THandlers& handlers)
     }
 }
 
+namespace {
+
+const TFormDescription& Checked(const TFormDescription& description,
+                                const TFormBindings& bindings) {
+    CheckFormBindings(description, bindings);
+    return description;
+}
+
+}  // namespace
+
+TForm::TForm(const TFormDescription& description, const TFormBindings& bindings)
+    : TForm(Checked(description, bindings), bindings.Handlers) {}
+
 TForm::~TForm() {
     if (Application != nullptr) {
         Application->FormDestroyed(*this);

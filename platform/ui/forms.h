@@ -9,6 +9,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/events.h"
 #include "platform/ui/form_description.h"
+#include "platform/ui/form_table.h"
 
 class TFormImpl;  // the Qt side, private to the platform layer
 
@@ -21,6 +22,9 @@ inline constexpr int mrCancel = 2;
 class TForm {
   public:
     TForm(const TFormDescription& description, const THandlers& handlers);
+    // For a form class with a table of its own (form_table.h): the table is checked against the
+    // description first.
+    TForm(const TFormDescription& description, const TFormBindings& bindings);
     virtual ~TForm();
     TForm(const TForm&) = delete;
     TForm& operator=(const TForm&) = delete;

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -60,6 +61,14 @@ QRgb RgbOf(TColor c) {
     return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
+// One run of picture pixels to screen pixels, in a loop the compiler does several pixels at a
+// time.
+void ConvertRun(const TColor* from, QRgb* to, int count) {
+    for (int x = 0; x < count; ++x) {
+        to[x] = RgbOf(from[x]);
+    }
+}
+
 // Brings the screen pixels of `area` (in screen pixels, inside `shown`) up to date with the
 // picture, each screen pixel taking the colour of the picture pixel it lies in: no smoothing,
 // so cell edges stay sharp at any scale, and on a screen of twice the density every picture
@@ -68,13 +77,13 @@ void ConvertArea(const TBitmap& picture, qreal scale, QImage& shown, const QRect
     const int width = picture.Width();
     const int height = picture.Height();
     const std::vector<TColor>& pixels = picture.Pixels();
+    uchar* bits = shown.bits();
+    const auto lineBytes = static_cast<std::size_t>(shown.bytesPerLine());
+    const auto lineOf = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * lineBytes); };
     if (scale == 1.0) {
         for (int y = area.top(); y <= area.bottom(); ++y) {
             const TColor* source = pixels.data() + static_cast<std::size_t>(y) * width;
-            auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
-            for (int x = area.left(); x <= area.right(); ++x) {
-                line[x] = RgbOf(source[x]);
-            }
+            ConvertRun(source + area.left(), lineOf(y) + area.left(), area.width());
         }
         return;
     }
@@ -86,7 +95,7 @@ void ConvertArea(const TBitmap& picture, qreal scale, QImage& shown, const QRect
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const int row = std::min(height - 1, static_cast<int>((y + 0.5) / scale));
         const TColor* source = pixels.data() + static_cast<std::size_t>(row) * width;
-        auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y)) + area.left();
+        QRgb* line = lineOf(y) + area.left();
         for (int x = 0; x < area.width(); ++x) {
             line[x] = RgbOf(source[column[static_cast<std::size_t>(x)]]);
         }
@@ -108,11 +117,6 @@ QRect WidgetRectOf(const TRect& r) {
     return {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
 }
 
-bool Contains(const TRect& outer, const TRect& inner) {
-    return !outer.Empty() && outer.Left <= inner.Left && outer.Top <= inner.Top &&
-           inner.Right <= outer.Right && inner.Bottom <= outer.Bottom;
-}
-
 }  // namespace
 
 TImageView::TImageView(QWidget* parent) : QWidget(parent) {
@@ -120,51 +124,137 @@ TImageView::TImageView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
-void TImageView::PictureChanged(const TRect& changed) {
+void TImageView::PictureChanged(const TBitmap& picture, const TRect& changed) {
     if (image_ == nullptr) {
         return;
     }
-    const TBitmap& picture = image_->Picture();
     if (picture.Width() != shownWidth_ || picture.Height() != shownHeight_) {
         shown_ = QImage();  // made again at the new size
-        requested_ = {};
+        changed_.clear();
+        CoverIfPictureDoes(picture);
         update();
         return;
     }
     if (changed.Empty()) {
         return;
     }
-    MarkStale(changed);
-    // One request covers the drawings inside what was asked for already: the sample's tiles
-    // are 228 drawings.
-    if (!Contains(requested_, changed)) {
-        requested_ = requested_.United(changed);
-        update(WidgetRectOf(requested_));
+    // The first change has Qt post its repaint request; the rest are converted and asked for,
+    // as the bands they fall in, just before that request is carried out, so that the window
+    // sends only the changed rows (the sample's 228 tiles change one pixel each, in 19 rows).
+    const bool first = changed_.empty();
+    // The sample is tiled row of tiles by row of tiles, so a change mostly falls in the band of
+    // the one before.
+    if (lastBand_ < changed_.size() && changed_[lastBand_].Top == changed.Top &&
+        changed_[lastBand_].Bottom == changed.Bottom) {
+        changed_[lastBand_] = changed_[lastBand_].United(changed);
+    } else {
+        AddToBands(changed);
+    }
+    if (first) {
+        WatchRepaintRequests();
+        update(WidgetRectOf(changed));
     }
 }
 
-// Changes to the same rows join one band: the sample's 228 tiles change one pixel each, in 19
-// rows, and converting those rows is a seventh of converting the sample.
-void TImageView::MarkStale(const TRect& changed) {
-    constexpr std::size_t kMostBands = 32;
-    for (TRect& band : stale_) {
-        if (band.Top == changed.Top && band.Bottom == changed.Bottom) {
-            band = band.United(changed);
-            return;
+void TImageView::WatchRepaintRequests() {
+    QWidget* top = window();
+    if (top != watched_) {
+        if (watched_ != nullptr) {
+            watched_->removeEventFilter(this);
         }
+        watched_ = top;
+        top->installEventFilter(this);
     }
-    if (stale_.size() < kMostBands) {
-        stale_.push_back(changed);
+}
+
+bool TImageView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest && watched == watched_ && !changed_.empty()) {
+        ConvertChanged();
+        update(RegionOfBands());
+        changed_.clear();
+    }
+    return false;
+}
+
+// Bands apart from each other, top to bottom, are a region as they are (the sample's 19 rows);
+// any others are joined one by one.
+QRegion TImageView::RegionOfBands() {
+    std::sort(changed_.begin(), changed_.end(),
+              [](const TRect& a, const TRect& b) { return a.Top < b.Top; });
+    std::vector<QRect> rects;
+    rects.reserve(changed_.size());
+    for (const TRect& band : changed_) {
+        if (!rects.empty() && band.Top <= rects.back().bottom() + 1) {
+            QRegion joined;
+            for (const TRect& each : changed_) {
+                joined += WidgetRectOf(each);
+            }
+            return joined;
+        }
+        rects.push_back(WidgetRectOf(band));
+    }
+    QRegion region;
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
+    return region;
+}
+
+// An image whose picture covers it paints every pixel of it, so the window need not paint its
+// background there first.
+void TImageView::CoverIfPictureDoes(const TBitmap& picture) {
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 picture.Width() >= width() && picture.Height() >= height());
+}
+
+void TImageView::resizeEvent(QResizeEvent*) {
+    if (image_ != nullptr && image_->HasPicture()) {
+        CoverIfPictureDoes(image_->Picture());
+    }
+}
+
+// Changes to the same rows join one band.
+void TImageView::AddToBands(const TRect& changed) {
+    constexpr std::size_t kMostBands = 32;
+    lastBand_ = static_cast<std::size_t>(std::find_if(changed_.begin(), changed_.end(),
+                                                      [&](const TRect& band) {
+                                                          return band.Top == changed.Top &&
+                                                                 band.Bottom == changed.Bottom;
+                                                      }) -
+                                         changed_.begin());
+    if (lastBand_ < changed_.size()) {
+        changed_[lastBand_] = changed_[lastBand_].United(changed);
+    } else if (changed_.size() < kMostBands) {
+        changed_.push_back(changed);
+    } else {
+        TRect all = changed;
+        for (const TRect& band : changed_) {
+            all = all.United(band);
+        }
+        changed_.assign(1, all);
+        lastBand_ = 0;
+    }
+}
+
+// The changed bands into the screen form; a form that must be made again is made whole when
+// it is painted.
+void TImageView::ConvertChanged() {
+    if (shown_.isNull() || shown_.devicePixelRatio() != devicePixelRatioF()) {
         return;
     }
-    TRect all = changed;
-    for (const TRect& band : stale_) {
-        all = all.United(band);
+    const TBitmap& picture = image_->Picture();
+    const qreal scale = shown_.devicePixelRatio();
+    for (const TRect& band : changed_) {
+        ConvertArea(picture, scale, shown_, ScreenAreaOf(band, scale, shown_));
     }
-    stale_.assign(1, all);
 }
 
-void TImageView::BringShownUpToDate(const TBitmap& picture) {
+void TImageView::paintEvent(QPaintEvent* event) {
+    if (image_ == nullptr || !image_->HasPicture()) {
+        return;
+    }
+    const TBitmap& picture = image_->Picture();
+    if (picture.Width() == 0 || picture.Height() == 0) {
+        return;
+    }
     const qreal scale = devicePixelRatioF();
     if (shown_.isNull() || shown_.devicePixelRatio() != scale || picture.Width() != shownWidth_ ||
         picture.Height() != shownHeight_) {
@@ -175,23 +265,13 @@ void TImageView::BringShownUpToDate(const TBitmap& picture) {
         ConvertArea(picture, scale, shown_, shown_.rect());
         shown_.setDevicePixelRatio(scale);
     } else {
-        for (const TRect& band : stale_) {
-            ConvertArea(picture, scale, shown_, ScreenAreaOf(band, scale, shown_));
-        }
+        // A repaint Qt began before the request (an expose): the bands stay to be asked for
+        // unless this repaint covers the whole image.
+        ConvertChanged();
     }
-    stale_.clear();
-}
-
-void TImageView::paintEvent(QPaintEvent*) {
-    requested_ = {};
-    if (image_ == nullptr || !image_->HasPicture()) {
-        return;
+    if (event->region().rectCount() == 1 && event->rect().contains(rect())) {
+        changed_.clear();
     }
-    const TBitmap& picture = image_->Picture();
-    if (picture.Width() == 0 || picture.Height() == 0) {
-        return;
-    }
-    BringShownUpToDate(picture);
     // The painter is clipped to what needs repainting; the rest of the window stays.
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -241,12 +321,12 @@ TImage::~TImage() {
 TBitmap& TImage::Picture() {
     if (!picture_) {
         picture_ = std::make_unique<TBitmap>(Width(), Height());
-        picture_->OnChange =
-            [view = QPointer<TImageView>(Impl().As<TImageView>())](const TRect& changed) {
-                if (view != nullptr) {
-                    view->PictureChanged(changed);
-                }
-            };
+        picture_->OnChange = [view = QPointer<TImageView>(Impl().As<TImageView>()),
+                              picture = picture_.get()](const TRect& changed) {
+            if (view != nullptr) {
+                view->PictureChanged(*picture, changed);
+            }
+        };
     }
     return *picture_;
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <vector>
 
@@ -17,24 +19,30 @@ class TImageView : public QWidget {
     void SetImage(TImage* image) { image_ = image; }
     // Pixels of the picture changed colour: only they are converted and repainted, however
     // many drawings changed them before the repaint.
-    void PictureChanged(const TRect& changed);
+    void PictureChanged(const TBitmap& picture, const TRect& changed);
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void MarkStale(const TRect& changed);
-    void BringShownUpToDate(const TBitmap& picture);
+    void AddToBands(const TRect& changed);
+    void WatchRepaintRequests();
+    void ConvertChanged();
+    QRegion RegionOfBands();
+    void CoverIfPictureDoes(const TBitmap& picture);
 
     TImage* image_ = nullptr;
     QImage shown_;  // the picture at the screen's resolution, kept between repaints
-    // Picture pixels changed since shown_ was brought up to date: a few bands, each the
-    // changes within the same rows, or one rectangle around them all.
-    std::vector<TRect> stale_;
-    TRect requested_;     // picture pixels a repaint has been asked for since the last one
-    int shownWidth_ = 0;  // the picture's size when shown_ was made
+    // Picture pixels changed since the last repaint request: a few bands, each the changes
+    // within the same rows, or one rectangle around them all.
+    std::vector<TRect> changed_;
+    std::size_t lastBand_ = 0;   // the band the last change joined
+    QPointer<QWidget> watched_;  // the window whose repaint requests are watched
+    int shownWidth_ = 0;         // the picture's size when shown_ was made
     int shownHeight_ = 0;
 };

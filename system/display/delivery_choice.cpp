@@ -5,12 +5,9 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "system/display/deferred_delivery.h"
 #include "system/display/display_report.h"
-#include "system/display/gsettings_delivery.h"
-#include "system/display/plasma_delivery.h"
-#include "system/display/portal_delivery.h"
 #include "system/display/x_root_delivery.h"
-#include "system/display/xfce_delivery.h"
 
 namespace {
 
@@ -60,6 +57,18 @@ std::string DesktopOfName(const std::string& entry) {
     }
     return {};
 }
+
+// The desktops the desktop services deliver to, as BACKDROP_DESKTOP names them.
+struct TServiceDesktop {
+    const char* Name;
+    const char* Title;
+    bool KeepsSettings;
+};
+constexpr TServiceDesktop kServiceDesktops[] = {
+    {"gnome", "GNOME", true},   {"cinnamon", "Cinnamon", true},
+    {"mate", "MATE", true},     {"xfce", "Xfce", true},
+    {"plasma", "Plasma", true}, {"portal", "The desktop portal", false},
+};
 
 }  // namespace
 
@@ -116,23 +125,11 @@ std::vector<std::string> ChosenDesktops(const TDesktopEnvironment& environment) 
 }
 
 std::unique_ptr<TDesktopDelivery> MakeDesktopDelivery(const std::string& name) {
-    if (name == "gnome") {
-        return std::make_unique<TGSettingsDelivery>(kGnomeDesktop);
-    }
-    if (name == "cinnamon") {
-        return std::make_unique<TGSettingsDelivery>(kCinnamonDesktop);
-    }
-    if (name == "mate") {
-        return std::make_unique<TGSettingsDelivery>(kMateDesktop);
-    }
-    if (name == "xfce") {
-        return std::make_unique<TXfceDelivery>();
-    }
-    if (name == "plasma") {
-        return std::make_unique<TPlasmaDelivery>();
-    }
-    if (name == "portal") {
-        return std::make_unique<TPortalDelivery>();
+    for (const TServiceDesktop& desktop : kServiceDesktops) {
+        if (name == desktop.Name) {
+            return std::make_unique<TDeferredDelivery>(desktop.Name, desktop.Title,
+                                                       desktop.KeepsSettings);
+        }
     }
     return nullptr;
 }

@@ -12,8 +12,9 @@
 #include "system/display/delivery_choice.h"
 #include "system/display/delivery_round.h"
 #include "system/display/desktop_composition.h"
+#include "system/display/desktop_services.h"
 #include "system/display/display_report.h"
-#include "system/display/picture_decoder.h"
+#include "system/display/picture_budget.h"
 #include "system/display/shown_desktop.h"
 
 namespace {
@@ -46,10 +47,17 @@ std::string SizeText(int width, int height) {
 // Decodes the wallpaper within what the scene's screens can show; a picture that cannot be read
 // or is far larger than the screens is left out, with one line saying so.
 std::optional<TRaster> DecodeWallpaper(const std::string& path, const TDesktopScene& scene) {
+    std::string error;
+    const TDesktopServices* services = DesktopServices(error);
+    if (services == nullptr) {
+        ReportDisplayProblem("the wallpaper " + path + " cannot be decoded: " + error +
+                             "; the desktop shows none");
+        return std::nullopt;
+    }
     const std::int64_t budget =
         PicturePixelBudget(std::int64_t{scene.ScreenWidth} * scene.ScreenHeight);
     const TDecodedPicture decoded =
-        DecodePictureWithin(path, budget, WholePicturePixelLimit(budget));
+        services->DecodePictureWithin(path, budget, WholePicturePixelLimit(budget));
     switch (decoded.Fit) {
         case PictureFit::kWhole:
             break;

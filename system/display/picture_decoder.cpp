@@ -20,11 +20,6 @@
 
 namespace {
 
-constexpr std::int64_t kFullHdPixels = 1920 * 1080;
-constexpr std::int64_t kScreensPerBudget = 4;
-// A camera's photograph (48 million pixels and a little more) is decoded at its own size on any
-// screen: refused, a PNG or BMP would show nothing, and a centred one shows at its own size.
-constexpr std::int64_t kPhotographPixels = 50'000'000;
 constexpr std::size_t kChunk = 64 * 1024;
 // A file larger than its largest allowed picture stored uncompressed, plus room for headers and
 // metadata, holds more than a picture within the budget needs.
@@ -138,14 +133,6 @@ std::optional<TRaster> RasterOf(GdkPixbuf* pixbuf) {
 }
 
 }  // namespace
-
-std::int64_t PicturePixelBudget(std::int64_t screenPixels) {
-    return kScreensPerBudget * (screenPixels > 0 ? screenPixels : kFullHdPixels);
-}
-
-std::int64_t WholePicturePixelLimit(std::int64_t budget) {
-    return std::max(budget, kPhotographPixels);
-}
 
 TDecodedPicture DecodePictureWithin(const std::string& path, std::int64_t maxPixels,
                                     std::int64_t wholePixels) {

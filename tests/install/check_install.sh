@@ -36,7 +36,7 @@ if [[ ! -x $xdg_autostart ]] || ! /usr/bin/python3 -c 'import xdg' 2>/dev/null; 
 fi
 for tool in desktop-file-validate:desktop-file-utils man:man-db lexgrog:man-db \
     identify:imagemagick ldd:libc-bin appstreamcli:appstream lintian:lintian dpkg-deb:dpkg \
-    dpkg-shlibdeps:dpkg-dev; do
+    dpkg-shlibdeps:dpkg-dev nm:binutils c++filt:binutils; do
     if ! command -v "${tool%%:*}" >/dev/null; then
         echo "FAULT: ${tool%%:*} is missing; install the Debian package ${tool#*:}" >&2
         exit 1
@@ -54,6 +54,7 @@ datadir=$(cached_dir DATADIR share)
 mandir=$(cached_dir MANDIR share/man)
 sysconfdir=$(cached_dir SYSCONFDIR etc)
 libexecdir=$(cached_dir LIBEXECDIR libexec)
+libdir=$(cached_dir LIBDIR lib)
 windows_dir=$datadir/backdrop/windows
 # The default Windows directory: the demo's profile files and pictures, and its saver.
 default_files=()
@@ -99,6 +100,8 @@ installed=$work/installed
         echo "$windows_dir/$file"
     done
     echo "$libexecdir/backdrop/drift"
+    # What the programs load at their first delivery: GSettings, D-Bus and the picture decoder.
+    echo "$libdir/backdrop/modules/desktop-services.so"
     # The session program: its autostart entry in place of a menu entry and an icon.
     echo "$bindir/backdrop-session"
     echo "$sysconfdir/xdg/autostart/backdrop-session.desktop"
@@ -141,6 +144,28 @@ for program in "${programs[@]}" backdrop-session; do
         sed 's/^/    /' "$work/ldd" >&2
     fi
 done
+
+# The desktop services module: its libraries resolve, and each program exports every function
+# of the program's own code that the module calls, or opening it would fail at the first delivery.
+module=$prefix/$libdir/backdrop/modules/desktop-services.so
+if [[ -f $module ]]; then
+    if ! ldd "$module" >"$work/ldd" 2>&1 || grep -q 'not found' "$work/ldd"; then
+        fault "$libdir/backdrop/modules/desktop-services.so has libraries that do not resolve:"
+        sed 's/^/    /' "$work/ldd" >&2
+    fi
+    # C++ names without a version are this build's own; versioned ones come from libstdc++.
+    nm -D --undefined-only "$module" | awk '$2 ~ /^_Z/ && $2 !~ /@/ { print $2 }' | sort -u >"$work/module-calls"
+    [[ -s $work/module-calls ]] || fault "desktop-services.so calls nothing of the programs: nm read nothing"
+    for program in "${programs[@]}" backdrop-session; do
+        [[ -f $prefix/$bindir/$program ]] || continue
+        nm -D --defined-only "$prefix/$bindir/$program" | awk '{ print $3 }' | sort -u >"$work/exports"
+        comm -23 "$work/module-calls" "$work/exports" >"$work/unexported"
+        if [[ -s $work/unexported ]]; then
+            fault "$bindir/$program does not export what desktop-services.so calls:"
+            c++filt <"$work/unexported" | sed 's/^/    /' >&2
+        fi
+    done
+fi
 
 # The value of a key of the [Desktop Entry] group.
 entry_value() {
@@ -468,7 +493,7 @@ if [[ -n $deb ]]; then
 
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
-    for library in libc6 libqt6widgets6 libstdc++6; do
+    for library in libc6 libqt6widgets6 libstdc++6 libglib2.0-0 libgdk-pixbuf-2.0-0; do
         [[ ",$depends," == *", $library ("* || ",$depends," == *",$library ("* ]] ||
             fault "the package's dependencies do not name $library: $depends"
     done
@@ -526,7 +551,7 @@ if [[ -n $deb ]]; then
     fi
     # The profile the menu starts above seeded is the user's and stays.
     left=$(cd "$user_home" && find . ! -type d ! -path './.config/backdrop/*'
-        find .local/$datadir/backdrop .local/$libexecdir/backdrop 2>/dev/null)
+        find .local/$datadir/backdrop .local/$libexecdir/backdrop .local/$libdir/backdrop 2>/dev/null)
     [[ -z $left ]] || fault "left of the home install after its removal: $left"
     [[ -f $user_home/.config/backdrop/win.ini ]] || fault "the removal took the user's profile"
     while read -r file; do

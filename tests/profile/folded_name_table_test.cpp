@@ -78,4 +78,43 @@ TEST(DistinctNames, RepeatsAreThoseTheTableRefuses) {
     }
 }
 
+// Enough names that many distinct ones share a bit of the bitmap and the bitmap grows several
+// times; repeats at every distance, in both cases; then the repeats dropped and more names added.
+TEST(DistinctNames, ManyNamesFindTheirRepeatsAlsoAfterTheRepeatsAreDropped) {
+    std::vector<std::string> names;  // the names still held, in order
+    std::vector<std::size_t> expected;
+    FoldedNameTable<int> table;
+    DistinctNames distinct;
+    const auto add = [&](const std::string& name) {
+        if (!table.Add(name, 1)) {
+            expected.push_back(names.size());
+        }
+        names.push_back(name);
+        distinct.Add(name);
+    };
+    const auto nameOf = [](std::size_t i) { return "Name " + std::to_string(i * 7919 % 100003); };
+    for (std::size_t i = 0; i < 60000; ++i) {
+        add(i % 5 == 4 ? Upper(nameOf(i * 2654435761u % i)) : nameOf(i));
+    }
+    ASSERT_GT(expected.size(), 10000u);
+    ASSERT_EQ(distinct.Repeats([&](std::size_t i) { return names[i]; }), expected);
+
+    distinct.Drop(expected);
+    std::vector<std::string> kept;
+    for (std::size_t i = 0, next = 0; i < names.size(); ++i) {
+        if (next < expected.size() && expected[next] == i) {
+            ++next;
+        } else {
+            kept.push_back(names[i]);
+        }
+    }
+    names = kept;
+    expected.clear();
+    for (std::size_t i = 60000; i < 80000; ++i) {
+        add(i % 3 == 0 ? nameOf(i - 60000) : nameOf(i));
+    }
+    EXPECT_EQ(distinct.Count(), names.size());
+    EXPECT_EQ(distinct.Repeats([&](std::size_t i) { return names[i]; }), expected);
+}
+
 }  // namespace

@@ -120,6 +120,24 @@ TEST_F(CanvasTest, DrawCopiesABitmapClippedAtTheTargetsEdges) {
     }
 }
 
+// Rows of eight pixels and more are compared in runs; what differs anywhere in them, or only in
+// the pixels after the last whole run, is copied.
+TEST_F(CanvasTest, DrawCopiesRowsLongerThanARunWhereverTheyDiffer) {
+    TBitmap tile(11, 3);
+    tile.SetPixel(0, 0, kRed);     // in the first run
+    tile.SetPixel(10, 1, kBlue);   // after the last whole run
+    tile.SetPixel(7, 2, clBlack);  // the run's last pixel
+    TBitmap target(13, 4);
+    target.Canvas().Draw(1, 1, tile);
+    EXPECT_EQ(Picture(target), (std::vector<std::string>{".............", ".r...........",
+                                                         "...........b.", "........#...."}));
+    // Clipped on the left, the first two columns left out: the red pixel goes, row 1's white
+    // covers it.
+    target.Canvas().Draw(-2, 0, tile);
+    EXPECT_EQ(Picture(target), (std::vector<std::string>{".............", "........b....",
+                                                         ".....#.....b.", "........#...."}));
+}
+
 TEST_F(CanvasTest, TheBackgroundColourIsLookedUpAtEachDrawing) {
     EXPECT_EQ(ColorToRGB(clBackground), GetSysColor(COLOR_BACKGROUND));
     TBitmap bitmap(2, 1);
@@ -190,9 +208,18 @@ TEST_F(CanvasTest, ADrawingReportsThePixelsItChanged) {
         const char* what;
         std::function<void(TBitmap&)> draw;
         TRect changed;
+        int width = 4;
+        int height = 4;
     };
     TBitmap tile(2, 2);
     tile.SetPixel(1, 0, kRed);
+    TBitmap corners(3, 3);  // rows 0 and 2 differ from white, row 1 does not
+    corners.SetPixel(0, 0, kRed);
+    corners.SetPixel(2, 2, kBlue);
+    TBitmap wide(10, 1);
+    wide.SetPixel(9, 0, kRed);
+    TBitmap eight(8, 2);  // a pattern tile's width
+    eight.SetPixel(7, 1, kRed);
     const Case cases[] = {
         {"a rectangle in the colours there",
          [](TBitmap& b) {
@@ -215,6 +242,17 @@ TEST_F(CanvasTest, ADrawingReportsThePixelsItChanged) {
         {"a bitmap clipped at the edges",
          [&](TBitmap& b) { b.Canvas().Draw(2, 3, tile); },
          {3, 3, 4, 4}},
+        {"a bitmap differing in two rows apart",
+         [&](TBitmap& b) { b.Canvas().Draw(1, 1, corners); },
+         {1, 1, 4, 4}},
+        {"a bitmap differing after its first eight pixels",
+         [&](TBitmap& b) { b.Canvas().Draw(1, 2, wide); },
+         {10, 2, 11, 3},
+         12},
+        {"an eight-pixel bitmap differing in its last pixel",
+         [&](TBitmap& b) { b.Canvas().Draw(1, 1, eight); },
+         {8, 2, 9, 3},
+         10},
         {"a bitmap with nothing new",
          [&](TBitmap& b) {
              b.Canvas().Draw(0, 0, tile);
@@ -224,7 +262,7 @@ TEST_F(CanvasTest, ADrawingReportsThePixelsItChanged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TBitmap bitmap(4, 4);
+        TBitmap bitmap(c.width, c.height);
         std::vector<TRect> reported;
         bitmap.OnChange = [&](const TRect& changed) { reported.push_back(changed); };
         c.draw(bitmap);

@@ -101,6 +101,20 @@ TEST_F(ImageTest, SmallDrawingsAfterARepaintShowTheWholePicture) {
     EXPECT_EQ(shown.At(0, static_cast<int>(59 * shown.Scale)), clWhite);
 }
 
+// Where the picture no longer reaches, the image shows the window's background again, not what
+// the picture showed there before it shrank.
+TEST_F(ImageTest, APictureMadeNarrowerLeavesTheRestToTheWindow) {
+    const TColor background = ui_test::ShownPixel(*form_.Image1, 60, 10);
+    TCanvas& canvas = form_.Image1->Canvas();
+    canvas.Brush.Color = kRed;
+    canvas.Rectangle(0, 0, 80, 60);
+    ASSERT_EQ(ui_test::ShownPixel(*form_.Image1, 60, 10), kRed);
+    ASSERT_NE(background, kRed);
+    form_.Image1->Picture().SetWidth(40);
+    EXPECT_EQ(ui_test::ShownPixel(*form_.Image1, 60, 10), background);
+    EXPECT_EQ(ui_test::ShownPixel(*form_.Image1, 20, 10), kRed);
+}
+
 TEST_F(ImageTest, TheMouseComesInTheImagesPixels) {
     TImage& image = *form_.Image1;
     ui_test::MouseMove(image, 10, 20);
