@@ -213,11 +213,13 @@ void TXfceDelivery::ShowDesktop(const TDesktopScene& scene) {
         xfconf.Boolean("xfce4-desktop", "/backdrop/single-workspace-mode", true)
             ? xfconf.Integer("xfce4-desktop", "/backdrop/single-workspace-number", 0)
             : redraws.CurrentWorkspace();
+    const std::vector<std::string> drawn = redraws.DrawnMonitors(backdrops.Monitors);
     bool named = false;
     for (const std::string& monitor : backdrops.Monitors) {
+        const bool drawnMonitor = std::find(drawn.begin(), drawn.end(), monitor) != drawn.end();
         for (int workspace = 0; workspace <= lastWorkspace; ++workspace) {
             const std::string folder = monitor + "/workspace" + std::to_string(workspace) + "/";
-            const bool shown = workspace == shownWorkspace;
+            const bool shown = drawnMonitor && workspace == shownWorkspace;
             const auto change = [&](const char* property, GVariant* value) {
                 if (shown) {
                     redraws.Forget();

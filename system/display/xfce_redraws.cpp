@@ -2,6 +2,7 @@
 #include "system/display/xfce_redraws.h"
 
 #include <poll.h>
+#include <xcb/randr.h>
 
 #include <algorithm>
 #include <chrono>
@@ -63,6 +64,38 @@ int TXfceRedraws::CurrentWorkspace() const {
     std::uint32_t workspace = 0;
     std::memcpy(&workspace, xcb_get_property_value(reply.get()), sizeof workspace);
     return static_cast<int>(std::min<std::uint32_t>(workspace, 1000));
+}
+
+std::vector<std::string> TXfceRedraws::DrawnMonitors(
+    const std::vector<std::string>& folders) const {
+    if (!x_) {
+        return folders;
+    }
+    xcb_connection_t* connection = x_->Get();
+    std::vector<std::string> names;
+    const TReply<xcb_randr_get_monitors_reply_t> monitors(xcb_randr_get_monitors_reply(
+        connection, xcb_randr_get_monitors(connection, root_, 1), nullptr));
+    if (monitors) {
+        for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem > 0;
+             xcb_randr_monitor_info_next(&it)) {
+            const TReply<xcb_get_atom_name_reply_t> name(xcb_get_atom_name_reply(
+                connection, xcb_get_atom_name(connection, it.data->name), nullptr));
+            if (name) {
+                names.emplace_back(xcb_get_atom_name_name(name.get()),
+                                   xcb_get_atom_name_name_length(name.get()));
+            }
+        }
+    }
+    std::vector<std::string> drawn;
+    for (const std::string& folder : folders) {
+        const std::size_t start = folder.rfind("/monitor");
+        const std::string name =
+            start == std::string::npos ? "" : folder.substr(start + std::strlen("/monitor"));
+        if (std::find(names.begin(), names.end(), name) != names.end()) {
+            drawn.push_back(folder);
+        }
+    }
+    return drawn.empty() ? folders : drawn;
 }
 
 void TXfceRedraws::Forget() {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "system/display/x_connection.h"
 
@@ -20,6 +22,10 @@ class TXfceRedraws {
 
     // The workspace the window manager shows, 0 when it does not say.
     int CurrentWorkspace() const;
+    // Of the desktop's monitor folders ("/backdrop/screen0/monitoreDP-1"), those it draws: the
+    // ones named after a monitor the screen has now (it keeps those of monitors gone, such as a
+    // projector's), or all when none is, as when it names them by number.
+    std::vector<std::string> DrawnMonitors(const std::vector<std::string>& folders) const;
     // Forgets the drawings named so far: call it before the change whose drawing Wait() awaits.
     void Forget();
     // Returns once the desktop program has named a drawing of its own since Forget(), or after a

@@ -6,7 +6,7 @@
 # and then names its drawing in the root's _XROOTPMAP_ID, as the real one does; it notes every
 # change that came while it was still drawing. A desktop whose colour, style and picture all
 # change is given without one such change, and the painting returns only once the last one is
-# drawn.
+# drawn. The backdrops of a monitor that is gone, which it keeps but does not draw, are set too.
 # shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 # shellcheck source=real_desktop.sh
@@ -16,6 +16,13 @@ real_desktop_require xfconf-query gdbus stdbuf
 /usr/bin/python3 -c 'import dbusmock' 2>/dev/null || e2e_fail "python3-dbusmock is missing"
 real_desktop_start_session XFCE
 e2e_fresh_windows_dir windows
+
+# The desktop has shown Xvfb's monitor ("screen") and once a monitor that is gone: it draws the
+# first only.
+for monitor in screen GONE-1; do
+    xfconf-query -c xfce4-desktop -p "/backdrop/screen0/monitor$monitor/workspace0/last-image" \
+        -n -t string -s /usr/share/backgrounds/xfce/old.png || e2e_fail "xfconfd does not answer"
+done
 
 # The stand-in: the real program's bus name, and a follower of the desktop's settings.
 timeout "$E2E_LIFETIME" /usr/bin/python3 -m dbusmock org.xfce.xfdesktop /org/xfce/xfdesktop \
@@ -31,7 +38,7 @@ follow_changes() {
     while IFS= read -r line; do
         case $line in
         "Start monitoring"*) echo ready >"$E2E_ROOT/follower-ready" ;;
-        "set: /backdrop/screen0/"*/workspace0/*)
+        "set: /backdrop/screen0/monitorscreen/workspace0/"*)
             if [[ -e "$drawing" ]]; then
                 echo "too early: ${line#set: }" >>"$E2E_ROOT/early"
             fi
@@ -56,4 +63,7 @@ exec {ready}<&-
 e2e_expect_eq "changes of the shown backdrop" "$(cut -d/ -f6 "$E2E_ROOT/changes" | tr '\n' ' ')" \
     "color-style rgba1 image-style last-image "
 [[ ! -e "$E2E_ROOT/early" ]] || e2e_fail "changes came while the last was drawn: $(cat "$E2E_ROOT/early")"
+e2e_expect_eq "the gone monitor's picture" \
+    "$(xfconf-query -c xfce4-desktop -p /backdrop/screen0/monitorGONE-1/workspace0/last-image)" \
+    "$(xfconf-query -c xfce4-desktop -p /backdrop/screen0/monitorscreen/workspace0/last-image)"
 e2e_note "each change of the shown backdrop came once the one before was drawn"
