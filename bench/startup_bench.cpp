@@ -35,15 +35,21 @@ class DemoWindowsDir {
 
 // Each iteration starts the bare window, the window with a line of text, the plain Qt program
 // with the Desktop window's controls and backdrop, by turns. The reported time is backdrop's;
-// the ratios are medians of the ratios within each iteration.
+// the ratios are medians of the ratios within each iteration. With STARTUP_BASELINE_BACKDROP
+// naming another build's loaded_backdrop, that one takes its turn as well, for a before and
+// after measured side by side: ratio_baseline.
 void BM_StartUp(benchmark::State& state, const std::string& platform) {
     const DemoWindowsDir windowsDir;
     std::vector<std::string> environment = EnvironmentFor(platform);
-    const std::vector<TProgram> programs = {{MINIMAL_WINDOW_PROGRAM, {}},
-                                            {MINIMAL_WINDOW_PROGRAM, {"--text"}},
-                                            {PLAIN_DESKTOP_WINDOW_PROGRAM, {}},
-                                            {LOADED_BACKDROP_PROGRAM, {}}};
-    enum { kBare, kText, kPlain, kBackdrop };
+    std::vector<TProgram> programs = {{MINIMAL_WINDOW_PROGRAM, {}},
+                                      {MINIMAL_WINDOW_PROGRAM, {"--text"}},
+                                      {PLAIN_DESKTOP_WINDOW_PROGRAM, {}},
+                                      {LOADED_BACKDROP_PROGRAM, {}}};
+    enum { kBare, kText, kPlain, kBackdrop, kBaseline };
+    const char* baseline = std::getenv("STARTUP_BASELINE_BACKDROP");
+    if (baseline != nullptr && *baseline != '\0') {
+        programs.push_back({baseline, {}});
+    }
     std::vector<std::vector<double>> times;
     if (!StartByTurns(state, programs, environment, kBackdrop, times)) {
         return;
@@ -55,6 +61,10 @@ void BM_StartUp(benchmark::State& state, const std::string& platform) {
     state.counters["ratio_bare"] = MedianRatio(times[kBackdrop], times[kBare]);
     state.counters["ratio_text"] = MedianRatio(times[kBackdrop], times[kText]);
     state.counters["ratio_plain"] = MedianRatio(times[kBackdrop], times[kPlain]);
+    if (programs.size() > kBaseline) {
+        state.counters["baseline_ms"] = Median(times[kBaseline]) / 1e6;
+        state.counters["ratio_baseline"] = MedianRatio(times[kBackdrop], times[kBaseline]);
+    }
 }
 
 }  // namespace

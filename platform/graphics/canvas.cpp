@@ -54,23 +54,33 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
 
 namespace {
 
-// Whether the two runs of pixels are the same, compared eight pixels at a time by comparisons
-// of known size, which the compiler makes without a call: the sample's 228 tiles are compared
-// row by row on every move that paints a cell, and a tile's row is eight pixels.
-bool RunsMatch(const TColor* a, const TColor* b, int count) {
-    constexpr int kStep = 8;
-    int x = 0;
-    for (; x + kStep <= count; x += kStep) {
-        if (std::memcmp(a + x, b + x, kStep * sizeof(TColor)) != 0) {
-            return false;
-        }
+// Copies the rows of a run that differ from the target's and returns where, in the run's own
+// coordinates. A width known in advance (kWidth) lets the compiler compare each row in a few
+// instructions: the pattern's tile is eight pixels wide, and its 228 copies in the sample are
+// compared on every move that paints a cell.
+template <int kWidth>
+TRect CopyDifferingRows(const TColor* from, std::size_t fromStride, TColor* to,
+                        std::size_t toStride, int rows, int width) {
+    if constexpr (kWidth != 0) {
+        width = kWidth;
     }
-    for (; x < count; ++x) {
-        if (a[x] != b[x]) {
-            return false;
+    TRect changed;
+    for (int row = 0; row < rows; ++row, from += fromStride, to += toStride) {
+        if (std::memcmp(from, to, static_cast<std::size_t>(width) * sizeof(TColor)) == 0) {
+            continue;
         }
+        int first = 0;
+        while (from[first] == to[first]) {
+            ++first;
+        }
+        int last = width;
+        while (from[last - 1] == to[last - 1]) {
+            --last;
+        }
+        std::copy(from + first, from + last, to + first);
+        changed = changed.United({first, row, last, row + 1});
     }
-    return true;
+    return changed;
 }
 
 }  // namespace
@@ -83,35 +93,25 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
     if (fromX >= toX || fromY >= toY) {
         return;
     }
-    // Only what differs is written and reported: the sample's 228 tiles are drawn again on
-    // every move that paints a cell, and each differs in one pixel.
-    const int count = toX - fromX;
-    const std::size_t sourceWidth = static_cast<std::size_t>(source.Width());
-    const std::size_t targetWidth = static_cast<std::size_t>(target_.Width());
+    // Only what differs is written and reported: the sample's tiles are drawn again on every
+    // move that paints a cell, and each differs in one pixel.
+    const auto sourceWidth = static_cast<std::size_t>(source.Width());
+    const auto targetWidth = static_cast<std::size_t>(target_.Width());
     const TColor* from = source.Pixels().data() + fromY * sourceWidth + fromX;
     TColor* to = target_.Row(y + fromY) + x + fromX;
-    TRect changed;
-    for (int sy = fromY;; ++sy, from += sourceWidth, to += targetWidth) {
-        // The rows that already match, in a loop of their own.
-        while (sy < toY && RunsMatch(from, to, count)) {
-            ++sy;
-            from += sourceWidth;
-            to += targetWidth;
-        }
-        if (sy == toY) {
-            break;
-        }
-        int first = 0;
-        while (from[first] == to[first]) {
-            ++first;
-        }
-        int last = count;
-        while (from[last - 1] == to[last - 1]) {
-            --last;
-        }
-        std::copy(from + first, from + last, to + first);
-        const int left = x + fromX + first;
-        changed = changed.United({left, y + sy, left + last - first, y + sy + 1});
+    const int width = toX - fromX;
+    const int rows = toY - fromY;
+    constexpr int kTileWidth = 8;
+    const TRect changed =
+        width == kTileWidth
+            ? CopyDifferingRows<kTileWidth>(from, sourceWidth, to, targetWidth, rows, width)
+            : CopyDifferingRows<0>(from, sourceWidth, to, targetWidth, rows, width);
+    if (changed.Empty()) {
+        target_.Touch({});
+        return;
     }
-    target_.Touch(changed);
+    const int left = x + fromX;
+    const int top = y + fromY;
+    target_.Touch(
+        {left + changed.Left, top + changed.Top, left + changed.Right, top + changed.Bottom});
 }

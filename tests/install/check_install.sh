@@ -551,7 +551,7 @@ if [[ -n $deb ]]; then
     fi
     # The profile the menu starts above seeded is the user's and stays.
     left=$(cd "$user_home" && find . ! -type d ! -path './.config/backdrop/*'
-        find .local/$datadir/backdrop .local/$libexecdir/backdrop 2>/dev/null)
+        find .local/$datadir/backdrop .local/$libexecdir/backdrop .local/$libdir/backdrop 2>/dev/null)
     [[ -z $left ]] || fault "left of the home install after its removal: $left"
     [[ -f $user_home/.config/backdrop/win.ini ]] || fault "the removal took the user's profile"
     while read -r file; do

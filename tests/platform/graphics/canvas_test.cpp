@@ -218,6 +218,8 @@ TEST_F(CanvasTest, ADrawingReportsThePixelsItChanged) {
     corners.SetPixel(2, 2, kBlue);
     TBitmap wide(10, 1);
     wide.SetPixel(9, 0, kRed);
+    TBitmap eight(8, 2);  // a pattern tile's width
+    eight.SetPixel(7, 1, kRed);
     const Case cases[] = {
         {"a rectangle in the colours there",
          [](TBitmap& b) {
@@ -247,6 +249,10 @@ TEST_F(CanvasTest, ADrawingReportsThePixelsItChanged) {
          [&](TBitmap& b) { b.Canvas().Draw(1, 2, wide); },
          {10, 2, 11, 3},
          12},
+        {"an eight-pixel bitmap differing in its last pixel",
+         [&](TBitmap& b) { b.Canvas().Draw(1, 1, eight); },
+         {8, 2, 9, 3},
+         10},
         {"a bitmap with nothing new",
          [&](TBitmap& b) {
              b.Canvas().Draw(0, 0, tile);
