@@ -185,6 +185,10 @@ void IniLineScanner::TakeApart(std::string_view text, std::uint64_t offset) {
 // one a line, where the chunk holds none.
 void IniLineScanner::FindNulFrom(std::size_t from) {
     const std::string_view rest = chunk_.bytes.substr(from);
+    if (rest.empty()) {  // a hole has no bytes to search, nor an address
+        nulAt_ = chunk_.bytes.size();
+        return;
+    }
     const void* nul = std::memchr(rest.data(), '\0', rest.size());
     nulAt_ = nul ? from + static_cast<std::size_t>(static_cast<const char*>(nul) - rest.data())
                  : chunk_.bytes.size();

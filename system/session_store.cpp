@@ -119,17 +119,25 @@ bool RewriteStore(int fd, const struct stat& status,
     return true;
 }
 
+// The values when the store is not where they are: in memory, or none at all.
+std::optional<TSessionValues> ValuesElsewhere(StorePlace place) {
+    switch (place) {
+        case StorePlace::kMemory:
+            return MemoryValues();
+        case StorePlace::kUnusable:
+            return TSessionValues{};
+        case StorePlace::kStore:
+            break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 TSessionValues ReadSessionValues() {
     FileDescriptor directory(-1);
-    switch (OpenStoreDirectory(false, directory)) {
-        case StorePlace::kMemory:
-            return MemoryValues();
-        case StorePlace::kUnusable:
-            return {};
-        case StorePlace::kStore:
-            break;
+    if (const auto elsewhere = ValuesElsewhere(OpenStoreDirectory(false, directory))) {
+        return *elsewhere;
     }
     const FileDescriptor file(
         ::openat(directory.Get(), kStoreFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -137,13 +145,8 @@ TSessionValues ReadSessionValues() {
         SayStoreIgnored(StoreFilePlace());
         return MemoryValues();
     }
-    switch (CheckStoreFile(file.Get())) {
-        case StorePlace::kMemory:
-            return MemoryValues();
-        case StorePlace::kUnusable:
-            return {};
-        case StorePlace::kStore:
-            break;
+    if (const auto elsewhere = ValuesElsewhere(CheckStoreFile(file.Get()))) {
+        return *elsewhere;
     }
     return ParseStore(ReadStoreBytes(file.Get()));
 }

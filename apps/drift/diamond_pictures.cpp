@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/ui/smoothed_polygon.h"
 
@@ -38,6 +39,14 @@ TArgbImage CopyOf(const TArgbImage& image, const TRect& place) {
     return copy;
 }
 
+// Writes `colour` from `first` up to `end`: a pixel or two at a diamond's edge, as a rule, for
+// which a plain loop costs less than the set-up of a wide one.
+[[gnu::optimize("no-tree-vectorize")]] void FillFew(TArgb* first, TArgb* end, TArgb colour) {
+    for (; first < end; ++first) {
+        *first = colour;
+    }
+}
+
 }  // namespace
 
 void DiamondPictures::Prepare(const Scheme& scheme, double cell, double angle) {
@@ -47,10 +56,12 @@ void DiamondPictures::Prepare(const Scheme& scheme, double cell, double angle) {
         std::abs(angle - angle_) < step) {
         return;
     }
+    turnedOnly_ = !pictures_.empty() && scheme_ == &scheme && cell == cell_;
     scheme_ = &scheme;
     cell_ = cell;
     angle_ = angle;
     ++generation_;
+    previousSize_ = size_;
     // Neighbouring tips are this far apart at the largest swell; the smoothed edges take
     // a pixel on each side and the rounding of places one more.
     copied_ = cell - 2 * largest >= 3;
@@ -59,6 +70,7 @@ void DiamondPictures::Prepare(const Scheme& scheme, double cell, double angle) {
     const TPointF centre{size_ / 2.0, size_ / 2.0};
     pictures_.clear();
     blended_.clear();
+    previousRuns_.swap(runs_);
     runs_.clear();
     places_.clear();
     for (int level = 0; level < kLevels; ++level) {
@@ -71,25 +83,43 @@ void DiamondPictures::Prepare(const Scheme& scheme, double cell, double angle) {
         const auto corners = DiamondCorners(centre, r, cosA, sinA);
         FillSmoothedPolygon(diamond, corners, colour);
 
-        TArgbImage onGround(size_, size_, kOpaque | scheme.ground);
-        BlendArgbOver(onGround.View(), 0, 0, diamond);
         TRect place;
         for (int y = 0; y < size_; ++y) {
             const TArgb* line = diamond.Row(y);
             Run run;
-            for (int x = 0; x < size_; ++x) {
-                if ((line[x] >> 24) != 0) {
-                    run = {run.last < run.first ? x : run.first, x};
-                }
+            while (run.first < size_ && (line[run.first] >> 24) == 0) {
+                ++run.first;
             }
-            if (run.first <= run.last) {
+            run.last = size_ - 1;
+            while (run.last >= run.first && (line[run.last] >> 24) == 0) {
+                --run.last;
+            }
+            if (run.first > run.last) {
+                run = {};
+            } else {
                 place = place.United({run.first, y, run.last + 1, y + 1});
             }
             runs_.push_back(run);
         }
+        // Outside its place the diamond's picture is transparent: only the place is blended.
+        TArgbImage cut = CopyOf(diamond, place);
+        TArgbImage onGround(size_, size_, kOpaque | scheme.ground);
+        BlendArgbOver(onGround.View(), place.Left, place.Top, cut);
         pictures_.push_back(std::move(onGround));
-        blended_.push_back(CopyOf(diamond, place));
+        blended_.push_back(std::move(cut));
         places_.push_back(place);
+    }
+    coveringUpTo_.assign(kLevels, kLevels - 1);
+    for (int level = kLevels - 2; level >= 0; --level) {
+        const Run* runs = runs_.data() + static_cast<std::ptrdiff_t>(level) * size_;
+        const Run* next = runs + size_;
+        bool covered = true;
+        for (int y = 0; y < size_ && covered; ++y) {
+            covered = runs[y].first > runs[y].last ||
+                      (next[y].first <= runs[y].first && runs[y].last <= next[y].last);
+        }
+        coveringUpTo_[static_cast<std::size_t>(level)] =
+            covered ? coveringUpTo_[static_cast<std::size_t>(level) + 1] : level;
     }
 }
 
@@ -98,43 +128,65 @@ TRect DiamondPictures::Box(int level, int x, int y) const {
     return {place.Left + x, place.Top + y, place.Right + x, place.Bottom + y};
 }
 
+// The loops below keep the frame's and the diamond's numbers in locals: the pixels they write
+// could otherwise be taken for those numbers, to be read again after every write.
 void DiamondPictures::Copy(const TArgbView& frame, const Diamond& diamond) const {
-    const TArgbImage& picture = pictures_[static_cast<std::size_t>(diamond.level)];
-    const int end = EndRowOn(frame, diamond);
-    for (int y = FirstRowOn(diamond); y < end; ++y) {
-        const Run run = RunOn(frame, diamond, y);
-        if (run.first <= run.last) {
-            const TArgb* from = picture.Row(y);
-            std::copy(from + run.first, from + run.last + 1,
-                      frame.Row(diamond.y + y) + diamond.x + run.first);
+    CopyOver(frame, diamond, diamond.level);
+}
+
+void DiamondPictures::CopyOver(const TArgbView& frame, const Diamond& diamond, int over) const {
+    const int x = diamond.x, y = diamond.y, width = frame.Width, side = size_;
+    const Run* runs = runs_.data() + static_cast<std::ptrdiff_t>(over) * side;
+    const TArgb* picture = pictures_[static_cast<std::size_t>(diamond.level)].Row(0);
+    TArgb* const pixels = frame.Pixels;
+    const std::ptrdiff_t stride = frame.Stride;
+    const TRect box = Box(over, x, y);
+    const int bottom = std::min(box.Bottom, frame.Height);
+    for (int at = std::max(box.Top, 0); at < bottom; ++at) {
+        const int row = at - y;
+        const int left = std::max(runs[row].first, -x);
+        const int right = std::min(runs[row].last, width - 1 - x);
+        if (left <= right) {
+            std::memcpy(pixels + at * stride + x + left, picture + row * side + left,
+                        static_cast<std::size_t>(right - left + 1) * sizeof(TArgb));
         }
     }
 }
 
 void DiamondPictures::EraseUncovered(const TArgbView& frame, const Diamond& was, const Diamond& is,
-                                     TArgb ground) const {
-    const int end = EndRowOn(frame, was);
-    for (int y = FirstRowOn(was); y < end; ++y) {
-        const Run old = RunOn(frame, was, y);
-        if (old.first > old.last) {
-            continue;
-        }
-        // In the frame's columns, on the frame's row was.y + y.
-        int left = was.x + old.first;
-        const int right = was.x + old.last;
-        TArgb* row = frame.Row(was.y + y);
-        const int isRow = was.y + y - is.y;
-        if (is.level >= 0 && isRow >= 0 && isRow < size_) {
-            const Run now = RunOn(frame, is, isRow);
-            const int nowLeft = is.x + now.first;
-            const int nowRight = is.x + now.last;
-            if (now.first <= now.last && nowLeft <= right && nowRight >= left) {
-                std::fill(row + left, row + std::max(left, nowLeft), ground);
+                                     TArgb ground, bool wasBeforeTurn) const {
+    // A swell of a diamond in the same place covers every smaller one it grew from.
+    if (!wasBeforeTurn && is.level >= was.level && was.x == is.x && was.y == is.y &&
+        is.level <= coveringUpTo_[static_cast<std::size_t>(was.level)]) {
+        return;
+    }
+    const int wasX = was.x, wasY = was.y, isX = is.x, isY = is.y, width = frame.Width;
+    const int side = size_;
+    const Run* wasRuns =
+        wasBeforeTurn
+            ? previousRuns_.data() + static_cast<std::ptrdiff_t>(was.level) * previousSize_
+            : runs_.data() + static_cast<std::ptrdiff_t>(was.level) * side;
+    const Run* isRuns =
+        is.level >= 0 ? runs_.data() + static_cast<std::ptrdiff_t>(is.level) * side : nullptr;
+    const int isTop = is.box.Top, isBottom = is.box.Bottom;
+    TArgb* const pixels = frame.Pixels;
+    const std::ptrdiff_t stride = frame.Stride;
+    const int bottom = std::min(was.box.Bottom, frame.Height);
+    for (int at = std::max(was.box.Top, 0); at < bottom; ++at) {
+        // In the frame's columns.
+        int left = wasX + std::max(wasRuns[at - wasY].first, -wasX);
+        const int right = wasX + std::min(wasRuns[at - wasY].last, width - 1 - wasX);
+        TArgb* row = pixels + at * stride;
+        if (isRuns != nullptr && at >= isTop && at < isBottom) {
+            const int nowLeft = isX + isRuns[at - isY].first;
+            const int nowRight = isX + isRuns[at - isY].last;
+            if (nowLeft <= nowRight && nowLeft <= right && nowRight >= left) {
+                FillFew(row + left, row + std::max(left, nowLeft), ground);
                 left = std::max(left, nowRight + 1);
             }
         }
         if (left <= right) {
-            std::fill(row + left, row + right + 1, ground);
+            FillFew(row + left, row + right + 1, ground);
         }
     }
 }

@@ -41,11 +41,21 @@ class DiamondPictures {
     TRect Box(int level, int x, int y) const;
     // Writes the diamond's pixels, the ground blended in.
     void Copy(const TArgbView& frame, const Diamond& diamond) const;
+    // Whether each swell's pixels hold those of every smaller one in the same place.
+    bool Nested() const { return !coveringUpTo_.empty() && coveringUpTo_[0] == kLevels - 1; }
+    // Writes the diamond's picture, the ground around the diamond included, over the pixels of
+    // the swell `over` in the same place (a larger one, when the diamond was that before and
+    // the swells are nested): its copy and the erase of what it was in one.
+    void CopyOver(const TArgbView& frame, const Diamond& diamond, int over) const;
     // Writes the ground over the pixels of `was` that `is`, the same diamond drawn next with
-    // these pictures, does not cover: a Copy of `is` afterwards gives what an Erase of `was`
-    // and then that Copy would, with fewer pixels written.
-    void EraseUncovered(const TArgbView& frame, const Diamond& was, const Diamond& is,
-                        TArgb ground) const;
+    // these pictures, does not cover: a Copy of `is` afterwards gives what an erase of all of
+    // `was` and then that Copy would, with fewer pixels written. `was` was drawn with these
+    // pictures, or with the last ones before they were drawn again for a new turn.
+    void EraseUncovered(const TArgbView& frame, const Diamond& was, const Diamond& is, TArgb ground,
+                        bool wasBeforeTurn = false) const;
+    // Whether the last Prepare that drew the pictures anew did so for a new turn alone, the
+    // colours and the cell as before.
+    bool TurnedOnly() const { return turnedOnly_; }
     // Blends the diamond onto what the frame holds.
     void Blend(const TArgbView& frame, const Diamond& diamond) const;
 
@@ -56,16 +66,6 @@ class DiamondPictures {
         int first = 0;
         int last = -1;
     };
-    // The run of a picture's row `y`, cut to the frame for a diamond at `x`.
-    Run RunOn(const TArgbView& frame, const Diamond& diamond, int y) const {
-        const Run run = runs_[static_cast<std::size_t>(diamond.level * size_ + y)];
-        return {std::max(run.first, -diamond.x), std::min(run.last, frame.Width - 1 - diamond.x)};
-    }
-    // The rows of the picture's square that lie on the frame.
-    int FirstRowOn(const Diamond& diamond) const { return std::max(0, -diamond.y); }
-    int EndRowOn(const TArgbView& frame, const Diamond& diamond) const {
-        return std::min(size_, frame.Height - diamond.y);
-    }
 
     const Scheme* scheme_ = nullptr;
     double cell_ = 0;
@@ -73,8 +73,13 @@ class DiamondPictures {
     int size_ = 0;
     int generation_ = 0;
     bool copied_ = false;
+    bool turnedOnly_ = false;
     std::vector<TArgbImage> pictures_;  // on the ground, the whole square
     std::vector<TArgbImage> blended_;   // without, cut to the diamond's place
     std::vector<Run> runs_;             // of each row of each picture, picture by picture
-    std::vector<TRect> places_;         // in the square
+    std::vector<Run> previousRuns_;     // those of the pictures before the last Prepare
+    int previousSize_ = 0;
+    std::vector<TRect> places_;  // in the square
+    // For each swell, the largest whose runs hold its runs and those of every swell between.
+    std::vector<int> coveringUpTo_;
 };

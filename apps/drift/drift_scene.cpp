@@ -4,6 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+bool InPlace(const Diamond& was, const Diamond& is) {
+    return was.level >= 0 && is.level >= 0 && was.x == is.x && was.y == is.y;
+}
+
+}  // namespace
+
 void DriftScene::Resize(int width, int height) {
     width_ = width;
     height_ = height;
@@ -24,8 +32,10 @@ bool DriftScene::SetScheme(int scheme) {
 void DriftScene::MoveTo(double phase) {
     phase_ = phase;
     Compute();
-    if (whole_ || !pictures_.Copied() || drawnGeneration_ != pictures_.Generation() ||
-        drawn_.size() != diamonds_.size()) {
+    // Pictures drawn again for the turn alone still let the last frame's diamonds be erased.
+    const bool turned = drawnGeneration_ != pictures_.Generation();
+    if (whole_ || !pictures_.Copied() || drawn_.size() != diamonds_.size() ||
+        (turned && !(drawnGeneration_ + 1 == pictures_.Generation() && pictures_.TurnedOnly()))) {
         whole_ = true;
         return;
     }
@@ -33,7 +43,7 @@ void DriftScene::MoveTo(double phase) {
     for (std::size_t i = 0; i < diamonds_.size(); ++i) {
         const Diamond& was = drawn_[i];
         const Diamond& is = diamonds_[i];
-        if (was.DrawnAlike(is)) {
+        if (!turned && was.DrawnAlike(is)) {
             continue;
         }
         if (was.level >= 0) {
@@ -64,22 +74,34 @@ void DriftScene::DrawWhole(const TArgbView& frame) {
 }
 
 void DriftScene::DrawChanges(const TArgbView& frame) {
-    // All the erasing first: a diamond's new place may reach into a neighbour's old one.
+    // A diamond that moved is erased before any diamond is drawn, and drawn after all of them:
+    // its new place may reach into a neighbour's old one, and its old place into a neighbour's
+    // new one. A diamond that changed in place, its swells nested, is drawn over the larger of
+    // what it was and is, picture and ground at once: in place, its pixels meet no pixels of a
+    // neighbour in place, as swells stay apart at their largest. After a new turn's pictures
+    // every diamond is drawn anew, the old ones erased by the pictures they were drawn with.
     const TArgb ground = Ground();
+    const bool turned = drawnGeneration_ != pictures_.Generation();
+    const bool nested = !turned && pictures_.Nested();
     changedIndices_.clear();
     for (std::size_t i = 0; i < diamonds_.size(); ++i) {
         const Diamond& was = drawn_[i];
         const Diamond& is = diamonds_[i];
-        if (was.DrawnAlike(is)) {
+        if (turned ? was.level < 0 && is.level < 0 : was.DrawnAlike(is)) {
             continue;
         }
         changedIndices_.push_back(i);
-        if (was.level >= 0) {
-            pictures_.EraseUncovered(frame, was, is, ground);
+        if (was.level >= 0 && !(nested && InPlace(was, is))) {
+            pictures_.EraseUncovered(frame, was, is, ground, turned);
         }
     }
     for (const std::size_t i : changedIndices_) {
-        if (diamonds_[i].level >= 0) {
+        if (nested && InPlace(drawn_[i], diamonds_[i])) {
+            pictures_.CopyOver(frame, diamonds_[i], std::max(drawn_[i].level, diamonds_[i].level));
+        }
+    }
+    for (const std::size_t i : changedIndices_) {
+        if (diamonds_[i].level >= 0 && !(nested && InPlace(drawn_[i], diamonds_[i]))) {
             pictures_.Copy(frame, diamonds_[i]);
         }
     }

@@ -22,9 +22,9 @@ class DriftScene {
     // Moves the animation to `phase`, and notes what the next repaint must show.
     void MoveTo(double phase);
 
-    // Whether the next repaint must draw everything: new pictures, a new size or colours, or
-    // pictures blended onto what is there (on a lattice so fine that the ground around a
-    // diamond would cover its neighbours).
+    // Whether the next repaint must draw everything: a new size or colours, pictures drawn
+    // anew more than once since the last repaint, or pictures blended onto what is there (on a
+    // lattice so fine that the ground around a diamond would cover its neighbours).
     bool WholeDue() const { return whole_; }
     // The rectangle around what changed since the last repaint, when not all of it did: one
     // rectangle, sent to the screen in one piece, since the frame holds the rest unchanged.

@@ -9,9 +9,9 @@
 #include "system/display/picture_decoder.h"
 
 // The parts of the display that need GIO and gdk-pixbuf: the deliveries to the desktops that
-// keep their own background, and the picture decoder. Ten shared libraries come with them, which
-// a program that never uses them should not load at every start. The programs open them as a
-// module at their first use (loaded_desktop_services.cpp); tests and tools have them linked in
+// keep their own background, and the picture decoder. Some ten shared libraries come with them,
+// which a program that never uses them should not load at every start. The programs open them as
+// a module at their first use (loaded_desktop_services.cpp); tests and tools have them linked in
 // (linked_desktop_services.cpp). Either way the same code does the work.
 struct TDesktopServices {
     // The delivery of a desktop named as BACKDROP_DESKTOP names it; null for names it has none of.

@@ -14,10 +14,7 @@
 
 namespace {
 
-constexpr const char* kRootPixmapProperty = "_XROOTPMAP_ID";
 constexpr const char* kSetRootPixmapProperty = "ESETROOT_PMAP_ID";
-// Names the pixmap our last painting left, so that the next one knows its owner is gone.
-constexpr const char* kOurPaintingProperty = "_BACKDROP_PMAP_ID";
 
 struct TRootAtoms {
     xcb_atom_t RootPixmap = XCB_ATOM_NONE;
@@ -135,21 +132,6 @@ void PutPicture(xcb_connection_t* connection, xcb_pixmap_t pixmap, xcb_gcontext_
     }
 }
 
-std::optional<xcb_pixmap_t> PixmapProperty(const TXConnection& x, xcb_window_t root,
-                                           xcb_atom_t property) {
-    xcb_connection_t* connection = x.Get();
-    const TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, property, XCB_ATOM_PIXMAP, 0, 1),
-        nullptr));
-    if (!reply || reply->type != XCB_ATOM_PIXMAP || reply->format != 32 ||
-        xcb_get_property_value_length(reply.get()) < 4) {
-        return std::nullopt;
-    }
-    xcb_pixmap_t pixmap = 0;
-    std::memcpy(&pixmap, xcb_get_property_value(reply.get()), sizeof pixmap);
-    return pixmap;
-}
-
 // Ends the client that made `pixmap` when it has left the server, which frees the pixmap.
 void FreeIfOwnerGone(const TXConnection& x, xcb_pixmap_t pixmap, bool ourPainting) {
     // A pixmap already gone (one client may have left pixmaps on several screens) is not
@@ -230,6 +212,21 @@ bool PaintRoot(const TXConnection& x, xcb_screen_t& screen, const TDesktopScene&
 }
 
 }  // namespace
+
+std::optional<xcb_pixmap_t> PixmapProperty(const TXConnection& x, xcb_window_t root,
+                                           xcb_atom_t property) {
+    xcb_connection_t* connection = x.Get();
+    const TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, property, XCB_ATOM_PIXMAP, 0, 1),
+        nullptr));
+    if (!reply || reply->type != XCB_ATOM_PIXMAP || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) < 4) {
+        return std::nullopt;
+    }
+    xcb_pixmap_t pixmap = 0;
+    std::memcpy(&pixmap, xcb_get_property_value(reply.get()), sizeof pixmap);
+    return pixmap;
+}
 
 // Each painting is a client of its own whose resources the server keeps after it leaves, so the
 // pixmap outlives the program; the next painting, ours or another setter's, frees that client.

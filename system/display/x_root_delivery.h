@@ -2,9 +2,20 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "system/display/desktop_delivery.h"
 #include "system/display/x_connection.h"
+
+// The root's property that names the pixmap the desktop shows, which desktop programs that draw
+// the desktop themselves set too.
+inline constexpr const char* kRootPixmapProperty = "_XROOTPMAP_ID";
+// Names the pixmap our last painting left, so that the next one knows its owner is gone.
+inline constexpr const char* kOurPaintingProperty = "_BACKDROP_PMAP_ID";
+
+// The pixmap a property of `root` names; nothing when it names none.
+std::optional<xcb_pixmap_t> PixmapProperty(const TXConnection& x, xcb_window_t root,
+                                           xcb_atom_t property);
 
 // The X server itself: the desktop picture as every root window's background, left the way
 // established root setters leave it, and the server's screen-saver timeout.

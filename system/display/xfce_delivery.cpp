@@ -9,12 +9,14 @@
 #include "system/display/display_report.h"
 #include "system/display/scene_pictures.h"
 #include "system/display/session_bus.h"
+#include "system/display/xfce_redraws.h"
 
 namespace {
 
 constexpr const char* kService = "org.xfce.Xfconf";
 constexpr const char* kPath = "/org/xfce/Xfconf";
 constexpr const char* kInterface = "org.xfce.Xfconf";
+constexpr const char* kDesktopProgram = "org.xfce.xfdesktop";
 
 // xfdesktop's image styles.
 constexpr int kStyleTiled = 2;
@@ -67,43 +69,64 @@ class TXfconf {
         return names;
     }
 
-    // Sets the property unless it already holds the value (which is consumed either way):
-    // xfdesktop reloads its picture at every change, and a reload that starts while the last one
-    // is still loading can bring it down.
-    bool Change(const char* channel, const std::string& property, GVariant* value) {
+    enum class TChange { kFailed, kHeld, kSet };
+
+    // Sets the property unless it already holds the value (which is consumed either way). The
+    // service sends no change for a value a property already holds, so only a kSet is followed
+    // by the desktop program's redrawing.
+    TChange Change(const char* channel, const std::string& property, GVariant* value) {
         g_variant_ref_sink(value);
-        const std::optional<TVariantPtr> reply =
-            bus_.Call(kService, kPath, kInterface, "GetProperty",
-                      g_variant_new("(ss)", channel, property.c_str()), G_VARIANT_TYPE("(v)"));
-        bool holds = false;
-        if (reply) {
-            GVariant* current = nullptr;
-            g_variant_get(reply->get(), "(v)", &current);
-            holds = g_variant_equal(current, value);
-            g_variant_unref(current);
+        const std::optional<TVariantPtr> current = Get(channel, property.c_str());
+        TChange change = TChange::kHeld;
+        if (!current || !g_variant_equal(current->get(), value)) {
+            change = Set(channel, property, value) ? TChange::kSet : TChange::kFailed;
         }
-        const bool done = holds || Set(channel, property, value);
         g_variant_unref(value);
-        return done;
+        return change;
     }
 
-    int Integer(const char* channel, const char* property, int fallback) {
+    // The property's value; nothing when it is not set or the service does not answer.
+    std::optional<TVariantPtr> Get(const char* channel, const char* property) {
         const std::optional<TVariantPtr> reply =
             bus_.Call(kService, kPath, kInterface, "GetProperty",
                       g_variant_new("(ss)", channel, property), G_VARIANT_TYPE("(v)"));
         if (!reply) {
-            return fallback;
+            return std::nullopt;
         }
         GVariant* value = nullptr;
         g_variant_get(reply->get(), "(v)", &value);
-        int number = fallback;
-        if (g_variant_is_of_type(value, G_VARIANT_TYPE_INT32)) {
-            number = g_variant_get_int32(value);
-        } else if (g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32)) {
-            number = static_cast<int>(g_variant_get_uint32(value));
+        return TVariantPtr(value);
+    }
+
+    int Integer(const char* channel, const char* property, int fallback) {
+        const std::optional<TVariantPtr> value = Get(channel, property);
+        if (value && g_variant_is_of_type(value->get(), G_VARIANT_TYPE_INT32)) {
+            return g_variant_get_int32(value->get());
         }
-        g_variant_unref(value);
-        return number;
+        if (value && g_variant_is_of_type(value->get(), G_VARIANT_TYPE_UINT32)) {
+            return static_cast<int>(g_variant_get_uint32(value->get()));
+        }
+        return fallback;
+    }
+
+    bool Boolean(const char* channel, const char* property, bool fallback) {
+        const std::optional<TVariantPtr> value = Get(channel, property);
+        if (value && g_variant_is_of_type(value->get(), G_VARIANT_TYPE_BOOLEAN)) {
+            return g_variant_get_boolean(value->get()) != FALSE;
+        }
+        return fallback;
+    }
+
+    // Whether Xfce's desktop program runs and draws the backgrounds set here.
+    bool DesktopProgramRuns() {
+        const std::optional<TVariantPtr> owned =
+            bus_.Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                      "NameHasOwner", g_variant_new("(s)", kDesktopProgram), G_VARIANT_TYPE("(b)"));
+        gboolean runs = FALSE;
+        if (owned) {
+            g_variant_get(owned->get(), "(b)", &runs);
+        }
+        return runs != FALSE;
     }
 
   private:
@@ -183,17 +206,34 @@ void TXfceDelivery::ShowDesktop(const TDesktopScene& scene) {
         return;
     }
     const std::uint32_t colour = RasterPixelOf(scene.Description.Background);
+    // The desktop program shows one workspace's backgrounds on all of them unless told to show
+    // each workspace's own.
+    TXfceRedraws redraws(xfconf.DesktopProgramRuns());
+    const int shownWorkspace =
+        xfconf.Boolean("xfce4-desktop", "/backdrop/single-workspace-mode", true)
+            ? xfconf.Integer("xfce4-desktop", "/backdrop/single-workspace-number", 0)
+            : redraws.CurrentWorkspace();
     bool named = false;
     for (const std::string& monitor : backdrops.Monitors) {
         for (int workspace = 0; workspace <= lastWorkspace; ++workspace) {
             const std::string folder = monitor + "/workspace" + std::to_string(workspace) + "/";
+            const bool shown = workspace == shownWorkspace;
+            const auto change = [&](const char* property, GVariant* value) {
+                if (shown) {
+                    redraws.Forget();
+                }
+                const TXfconf::TChange done =
+                    xfconf.Change("xfce4-desktop", folder + property, value);
+                if (shown && done == TXfconf::TChange::kSet) {
+                    redraws.Wait();
+                }
+                return done != TXfconf::TChange::kFailed;
+            };
             // The colour first: until the picture arrives the desktop shows the colour.
-            if (!xfconf.Change("xfce4-desktop", folder + "color-style", g_variant_new_int32(0)) ||
-                !xfconf.Change("xfce4-desktop", folder + "rgba1", RgbaOf(colour)) ||
-                !xfconf.Change("xfce4-desktop", folder + "image-style",
-                               g_variant_new_int32(tile ? kStyleTiled : kStyleSpanning)) ||
-                !xfconf.Change("xfce4-desktop", folder + "last-image",
-                               g_variant_new_string(picture->Path.c_str()))) {
+            if (!change("color-style", g_variant_new_int32(0)) ||
+                !change("rgba1", RgbaOf(colour)) ||
+                !change("image-style", g_variant_new_int32(tile ? kStyleTiled : kStyleSpanning)) ||
+                !change("last-image", g_variant_new_string(picture->Path.c_str()))) {
                 return;
             }
             named = true;

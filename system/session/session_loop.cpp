@@ -28,7 +28,6 @@
 #include "system/session/session_wait.h"
 #include "system/session/wayland_session.h"
 #include "system/session/xsettings_manager.h"
-#include "system/settings_choice.h"
 
 namespace {
 
@@ -167,16 +166,13 @@ class TSession {
 
     void FollowChanges() {
         const TDeliveryRound deliveries;
-        if (!inForce_) {
-            if (SettingsChosen()) {
-                settings_ = ReadSessionSettings();
-                TakeEffect(/*atLogin=*/false);
-            }
-            return;
-        }
-        const TSessionSettings now = ReadSessionSettings();
-        const TSettingsChanges changes = ChangesBetween(settings_, now);
-        settings_ = now;
+        FollowSettings(
+            settings_, inForce_, [this] { TakeEffect(/*atLogin=*/false); },
+            [this](const TSettingsChanges& changes) { ApplyChanges(changes); });
+    }
+
+    void ApplyChanges(const TSettingsChanges& changes) {
+        const TSessionSettings& now = settings_;
         if (changes.Desktop) {
             FollowDesktop(now.Desktop);
         }

@@ -5,9 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "profile/profile.h"
 #include "profile/profile_names.h"
+#include "system/settings_choice.h"
 #include "system/system_parameters.h"
 
 namespace {
@@ -50,4 +52,20 @@ TSettingsChanges ChangesBetween(const TSessionSettings& before, const TSessionSe
     changes.ScreenSaveTimeOut = before.ScreenSaveTimeOut != after.ScreenSaveTimeOut;
     changes.CursorBlinkRate = before.CursorBlinkRate != after.CursorBlinkRate;
     return changes;
+}
+
+void FollowSettings(TSessionSettings& settings, bool inForce,
+                    const std::function<void()>& firstChoice,
+                    const std::function<void(const TSettingsChanges&)>& changed) {
+    if (!inForce) {
+        if (SettingsChosen()) {
+            settings = ReadSessionSettings();
+            firstChoice();
+        }
+        return;
+    }
+    TSessionSettings now = ReadSessionSettings();
+    const TSettingsChanges changes = ChangesBetween(settings, now);
+    settings = std::move(now);
+    changed(changes);
 }

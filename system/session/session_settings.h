@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "system/display/desktop_description.h"
@@ -30,3 +31,10 @@ struct TSettingsChanges {
     // No flag for the saver: the session looks at the saver file on every change anyway.
 };
 TSettingsChanges ChangesBetween(const TSessionSettings& before, const TSessionSettings& after);
+
+// A session's step after a followed change of the files. Until its settings are in force, only a
+// first choice counts: the settings are read afresh and `firstChoice` runs. Once in force, the
+// settings take the new reading and `changed` runs with what changed.
+void FollowSettings(TSessionSettings& settings, bool inForce,
+                    const std::function<void()>& firstChoice,
+                    const std::function<void(const TSettingsChanges&)>& changed);

@@ -20,7 +20,6 @@
 #include "system/session/session_signals.h"
 #include "system/session/session_wait.h"
 #include "system/session/wayland_idle.h"
-#include "system/settings_choice.h"
 
 namespace {
 
@@ -115,22 +114,16 @@ class TWaylandSession {
     }
 
     void FollowChanges() {
-        if (!inForce_) {
-            if (SettingsChosen()) {
-                settings_ = ReadSessionSettings();
-                TakeEffect(/*atLogin=*/false);
-            }
-            return;
-        }
-        const TSessionSettings now = ReadSessionSettings();
-        const TSettingsChanges changes = ChangesBetween(settings_, now);
-        settings_ = now;
-        if (changes.Desktop) {
-            PaintDesktop(now.Desktop);
-        }
-        if (changes.ScreenSaveTimeOut) {
-            idle_->SetDelay(now.ScreenSaveTimeOut);
-        }
+        FollowSettings(
+            settings_, inForce_, [this] { TakeEffect(/*atLogin=*/false); },
+            [this](const TSettingsChanges& changes) {
+                if (changes.Desktop) {
+                    PaintDesktop(settings_.Desktop);
+                }
+                if (changes.ScreenSaveTimeOut) {
+                    idle_->SetDelay(settings_.ScreenSaveTimeOut);
+                }
+            });
     }
 
     std::shared_ptr<TWaylandConnection> wayland_;

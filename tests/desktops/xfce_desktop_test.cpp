@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "system/display/xfce_delivery.h"
 #include "tests/desktops/private_session.h"
 #include "tests/desktops/scenes.h"
@@ -10,6 +14,90 @@ namespace {
 std::string Query(const std::string& channel, const std::string& property) {
     return RunCommand({"xfconf-query", "-c", channel, "-p", property});
 }
+
+// The properties given to xfconf, as a monitor of the private bus sees the calls go by.
+class TXfconfSets {
+  public:
+    TXfconfSets() {
+        GError* error = nullptr;
+        connection_ = g_dbus_connection_new_for_address_sync(
+            PrivateSession().BusAddress.c_str(),
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, &error);
+        EXPECT_NE(connection_, nullptr) << (error ? error->message : "");
+        g_clear_error(&error);
+        if (!connection_) {
+            return;
+        }
+        g_dbus_connection_add_filter(connection_, &TXfconfSets::Seen, this, nullptr);
+        const char* rules[] = {
+            "type='method_call',interface='org.xfce.Xfconf',member='SetProperty'", nullptr};
+        GVariant* reply = g_dbus_connection_call_sync(
+            connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus.Monitoring", "BecomeMonitor", g_variant_new("(^asu)", rules, 0u),
+            nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+        EXPECT_NE(reply, nullptr) << (error ? error->message : "");
+        g_clear_error(&error);
+        if (reply) {
+            g_variant_unref(reply);
+        }
+    }
+    ~TXfconfSets() {
+        if (connection_) {
+            g_dbus_connection_close_sync(connection_, nullptr, nullptr);
+            g_object_unref(connection_);
+        }
+    }
+    TXfconfSets(const TXfconfSets&) = delete;
+    TXfconfSets& operator=(const TXfconfSets&) = delete;
+
+    // The properties set since the last call ("channel property"), in order: once a marker set
+    // after them has gone by, the bus has shown every call made before it.
+    std::vector<std::string> Taken() {
+        const std::string marker = "/marker" + std::to_string(++markers_);
+        RunCommand(
+            {"xfconf-query", "-c", "test-markers", "-p", marker, "-n", "-t", "int", "-s", "1"});
+        std::unique_lock lock(mutex_);
+        const bool marked = seen_changed_.wait_for(lock, std::chrono::seconds(30), [&] {
+            return std::find(sets_.begin(), sets_.end(), "test-markers " + marker) != sets_.end();
+        });
+        EXPECT_TRUE(marked) << "the bus monitor never saw " << marker;
+        std::vector<std::string> taken(
+            sets_.begin(), std::find(sets_.begin(), sets_.end(), "test-markers " + marker));
+        sets_.clear();
+        return taken;
+    }
+
+  private:
+    // On the connection's own thread. Calls seen as a monitor are dropped here: they are not
+    // this connection's to answer.
+    static GDBusMessage* Seen(GDBusConnection*, GDBusMessage* message, gboolean incoming,
+                              gpointer self) {
+        if (!incoming ||
+            g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_METHOD_CALL) {
+            return message;
+        }
+        auto* sets = static_cast<TXfconfSets*>(self);
+        const gchar* channel = nullptr;
+        const gchar* property = nullptr;
+        GVariant* body = g_dbus_message_get_body(message);
+        if (body && g_variant_is_of_type(body, G_VARIANT_TYPE("(ssv)"))) {
+            g_variant_get(body, "(&s&s@v)", &channel, &property, nullptr);
+            const std::lock_guard lock(sets->mutex_);
+            sets->sets_.push_back(std::string(channel) + " " + property);
+            sets->seen_changed_.notify_all();
+        }
+        g_object_unref(message);
+        return nullptr;
+    }
+
+    GDBusConnection* connection_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable seen_changed_;
+    std::vector<std::string> sets_;
+    int markers_ = 0;
+};
 
 // The real xfconf service, started by the private bus on the first call. The desktop has
 // written its backgrounds for two monitors, not for every workspace; the window manager has
@@ -61,6 +149,28 @@ TEST_F(XfceDesktop, ACentredWallpaperOnTwoMonitorsSpansThemCentredOnEach) {
         ExpectCentredOnEachMonitor(Query("xfce4-desktop", folder + "last-image"));
         EXPECT_EQ(Query("xfce4-desktop", folder + "image-style"), "6");
     });
+}
+
+// Setting a property again to the value it holds makes no change: only what differs is given.
+TEST_F(XfceDesktop, AChangeGivesOnlyThePropertiesWhoseValueDiffers) {
+    TXfconfSets sets;
+    TXfceDelivery delivery;
+    delivery.ShowDesktop(PatternScene());
+    EXPECT_FALSE(sets.Taken().empty());
+
+    delivery.ShowDesktop(PatternScene());
+    EXPECT_EQ(sets.Taken(), std::vector<std::string>{}) << "the same desktop again";
+
+    TDesktopScene recoloured = PatternScene();
+    recoloured.Description.Background = 0x102030;
+    delivery.ShowDesktop(recoloured);
+    // The colour and the tile that shows it: the style stays.
+    std::vector<std::string> expected;
+    ForEachBackdrop([&](const std::string& folder) {
+        expected.push_back("xfce4-desktop " + folder + "rgba1");
+        expected.push_back("xfce4-desktop " + folder + "last-image");
+    });
+    EXPECT_EQ(sets.Taken(), expected);
 }
 
 TEST_F(XfceDesktop, DelayInMinutesAndBlinkCycleInMilliseconds) {

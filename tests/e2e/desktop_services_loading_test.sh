@@ -37,7 +37,7 @@ program_of() {
 mapped_services() {
     local library
     for library in "${services_libraries[@]}"; do
-        grep -o "/[^ ]*/$library[^ ]*" "/proc/$1/maps" | sort -u
+        grep -o "/[^ ]*/${library}[^ ]*" "/proc/$1/maps" | sort -u
     done
 }
 

@@ -60,21 +60,11 @@ real_desktop_wait_window() {
         e2e_fail "no window of class $1 appeared: $(tail -n 5 "$E2E_ROOT"/*.log)"
 }
 
-# xfdesktop 4.18's own fault: now and then (about 1 run in 8 on two cores, with or without the
-# pictures' pruning, with one workspace or four) it drops an image loader it has not closed when
-# the next picture comes, and its heap is corrupted. Seen only in xfdesktop, told apart by
-# GdkPixbuf's own warning; said, not failed, so that any other end still fails.
-REAL_DESKTOP_KNOWN_FAULT="GdkPixbufLoader finalized without calling gdk_pixbuf_loader_close"
-
 real_desktop_expect_running() {
     local entry name
     for entry in "${REAL_DESKTOP_PIDS[@]}"; do
         name=${entry%%:*}
         kill -0 "${entry#*:}" 2>/dev/null && continue
-        if [[ $name == xfdesktop ]] && grep -q "$REAL_DESKTOP_KNOWN_FAULT" "$E2E_ROOT/$name.log"; then
-            e2e_note "KNOWN FAULT: xfdesktop crashed in its own picture loader (after the screen was shown right)"
-            continue
-        fi
         e2e_fail "$name ended: $(tail -20 "$E2E_ROOT/$name.log")"
     done
     session_expect_running

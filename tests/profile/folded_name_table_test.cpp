@@ -6,6 +6,7 @@
 
 #include "profile/distinct_names.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -83,14 +84,16 @@ TEST(DistinctNames, RepeatsAreThoseTheTableRefuses) {
 TEST(DistinctNames, ManyNamesFindTheirRepeatsAlsoAfterTheRepeatsAreDropped) {
     std::vector<std::string> names;  // the names still held, in order
     std::vector<std::size_t> expected;
+    std::deque<std::string> everyName;  // where the table's views of the names stay put
     FoldedNameTable<int> table;
     DistinctNames distinct;
-    const auto add = [&](const std::string& name) {
-        if (!table.Add(name, 1)) {
+    const auto add = [&](std::string name) {
+        const std::string& held = everyName.emplace_back(std::move(name));
+        if (!table.Add(held, 1)) {
             expected.push_back(names.size());
         }
-        names.push_back(name);
-        distinct.Add(name);
+        names.push_back(held);
+        distinct.Add(held);
     };
     const auto nameOf = [](std::size_t i) { return "Name " + std::to_string(i * 7919 % 100003); };
     for (std::size_t i = 0; i < 60000; ++i) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// drift's frames for a fixed run of phases, drawn the way its window draws them (the first
+// drift's frames for fixed runs of phases, drawn the way its window draws them (the first
 // whole, then only what changed unless a whole frame is due), against the frames the saver
-// showed before its drawing was last reworked: a hash of every pixel of each.
+// showed before its drawing was reworked for speed: a hash of every pixel of each.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -75,33 +75,74 @@ std::uint64_t HashOf(const TArgbImage& frame) {
     return hash;
 }
 
-void DrawAsTheWindowDoes(DriftScene& scene, TArgbImage& frame) {
-    if (scene.WholeDue()) {
+// A scene and the frame its window holds, drawn as the window draws it: whole at first, then
+// only what changed unless a whole frame is due.
+struct Shown {
+    Shown(int width, int height, int scheme) : scene(scheme), frame(width, height, 0) {
+        scene.Resize(width, height);
         scene.DrawWhole(frame.View());
-    } else {
-        scene.DrawChanges(frame.View());
     }
-}
+    void Repaint() {
+        if (scene.WholeDue()) {
+            scene.DrawWhole(frame.View());
+        } else {
+            scene.DrawChanges(frame.View());
+        }
+    }
+    DriftScene scene;
+    TArgbImage frame;
+};
 
 TEST(DriftFrames, EqualTheFramesShownBeforeForAFixedRunOfPhases) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
-        DriftScene scene(c.scheme);
-        scene.Resize(c.width, c.height);
-        TArgbImage frame(c.width, c.height, 0);
-        scene.DrawWhole(frame.View());
-        EXPECT_EQ(HashOf(frame), c.frames[0]) << "the first frame";
+        Shown shown(c.width, c.height, c.scheme);
+        EXPECT_EQ(HashOf(shown.frame), c.frames[0]) << "the first frame";
         int scheme = c.scheme;
         for (std::size_t i = 0; i < kRun.size(); ++i) {
             if (kRun[i].nextColours) {
                 scheme = (scheme + 1) % static_cast<int>(kSchemes.size());
-                scene.SetScheme(scheme);
+                shown.scene.SetScheme(scheme);
             } else {
-                scene.MoveTo(kRun[i].phase);
+                shown.scene.MoveTo(kRun[i].phase);
             }
-            DrawAsTheWindowDoes(scene, frame);
-            EXPECT_EQ(HashOf(frame), c.frames[i + 1]) << "after step " << i + 1;
+            shown.Repaint();
+            EXPECT_EQ(HashOf(shown.frame), c.frames[i + 1]) << "after step " << i + 1;
         }
+    }
+}
+
+// Sixty frames at the default speed's step from a later phase, every tenth step a jump as after
+// a late frame; the hashes of all of them folded into one.
+struct LongCase {
+    int width;
+    int height;
+    int scheme;
+    double start;
+    std::uint64_t frames;
+};
+
+const LongCase kLongCases[] = {
+    {1600, 900, 0, 10.0, 0x6a74ab6662f2e621ull},
+    {1280, 1024, 2, 31.4, 0xbc57077acd143243ull},
+    {3000, 700, 3, 0.0, 0xbf6561c36dac789bull},  // the widest turn at the corners
+};
+
+TEST(DriftFrames, EqualTheFramesShownBeforeOverALongerRun) {
+    for (const LongCase& c : kLongCases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        Shown shown(c.width, c.height, c.scheme);
+        shown.scene.MoveTo(c.start);
+        shown.Repaint();
+        std::uint64_t all = HashOf(shown.frame);
+        double phase = c.start;
+        for (int i = 0; i < 60; ++i) {
+            phase += i % 10 == 9 ? 0.3 : 0.0327;
+            shown.scene.MoveTo(phase);
+            shown.Repaint();
+            all = (all ^ HashOf(shown.frame)) * 1099511628211ull;
+        }
+        EXPECT_EQ(all, c.frames);
     }
 }
 

@@ -12,16 +12,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class ChangeHandlersTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ui_test::ShowAndActivate(form_);
-        form_.TakeLog();
-    }
-
-    ui_test::MessageCapture messages_;
-    TTestForm form_;
-};
+class ChangeHandlersTest : public ShownTestFormTest {};
 
 TEST_F(ChangeHandlersTest, BuildingRunsNoHandler) {
     TTestForm fresh;

@@ -8,16 +8,7 @@
 
 namespace {
 
-class ScrollBarTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ui_test::ShowAndActivate(form_);
-        form_.TakeLog();
-    }
-
-    ui_test::MessageCapture messages_;
-    TTestForm form_;
-};
+class ScrollBarTest : public ShownTestFormTest {};
 
 TEST_F(ScrollBarTest, ThePositionIsBroughtIntoRange) {
     TScrollBar& bar = *form_.ScrollBar1;

@@ -8,16 +8,7 @@
 
 namespace {
 
-class SpinEditTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ui_test::ShowAndActivate(form_);
-        form_.TakeLog();
-    }
-
-    ui_test::MessageCapture messages_;
-    TTestForm form_;
-};
+class SpinEditTest : public ShownTestFormTest {};
 
 TEST_F(SpinEditTest, TheBoundAppliesOnlyWhenMinimumAndMaximumDiffer) {
     struct Case {

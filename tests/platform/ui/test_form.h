@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -8,6 +10,8 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/ui_test_driver.h"
+#include "platform/ui/ui_test_message_capture.h"
 
 // A small window with one control of every kind, built from its description like the programs'
 // windows. Every handler notes its name in Log; a test may give a handler more to do in Extra.
@@ -43,4 +47,16 @@ class TTestForm : public TForm {
   private:
     THandlers Handlers();
     void Ran(const std::string& name);
+};
+
+// The test form shown and active, its activation's log taken, message boxes captured.
+class ShownTestFormTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ui_test::ShowAndActivate(form_);
+        form_.TakeLog();
+    }
+
+    ui_test::MessageCapture messages_;
+    TTestForm form_;
 };
