@@ -2,7 +2,8 @@
 // One mouse move over the editor's grid under a real X server, the moves sent through the
 // server itself (XTest), as a pointer would: the program's CPU time per move and the server's,
 // against moves over an image that no handler takes. The benchmark starts an X server of its
-// own, so that the server's time is the moves' and nothing else's.
+// own, so that the server's time is the moves' and nothing else's. X_DRAG_ONLY=empty, cell or
+// painting runs that kind alone, to see it without the others' after-effects.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <xcb/xcb.h>
@@ -217,24 +218,43 @@ bool DragWithin(Driver& driver, QPoint at, TCost& cost) {
     return driver.Release();
 }
 
+enum { kEmpty, kWithinCell, kPainting, kKinds };
+constexpr const char* kKindNames[kKinds] = {"empty", "cell", "painting"};
+
+// The kinds the run measures: all three, or the one X_DRAG_ONLY names.
+std::vector<int> MeasuredKinds() {
+    const char* only = std::getenv("X_DRAG_ONLY");
+    std::vector<int> kinds;
+    for (int k = 0; k < kKinds; ++k) {
+        if (only == nullptr || *only == '\0' || std::string(only) == kKindNames[k]) {
+            kinds.push_back(k);
+        }
+    }
+    return kinds;
+}
+
 // Each iteration moves over the image without a handler, within a cell and painting cells, the
 // one that goes first moving round, so that all three see the same machine. The iteration's
 // time is the program's for the painting batch; the counters are per move, the ratios medians
 // of the ratios within each iteration.
 void BM_XDragMoves(benchmark::State& state) {
+    const std::vector<int> kinds = MeasuredKinds();
+    if (kinds.empty()) {
+        state.SkipWithError("X_DRAG_ONLY names no kind");
+        return;
+    }
     const OpenEditor editor = OpenedEditor();
     if (!editor.Shown(state)) {
         return;
     }
     Driver sample(editor.Sample().Impl().Widget());  // no mouse handler
     Driver grid(editor.Grid().Impl().Widget());
-    enum { kEmpty, kWithinCell, kPainting, kKinds };
     std::vector<TCost> costs[kKinds];
-    int first = 0;
+    std::size_t first = 0;
     for (auto _ : state) {
         TCost round[kKinds];
-        for (int k = 0; k < kKinds; ++k) {
-            const int which = (first + k) % kKinds;
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            const int which = kinds[(first + k) % kinds.size()];
             const bool arrived = which == kEmpty ? DragWithin(sample, {40, 40}, round[which])
                                  : which == kWithinCell
                                      ? DragWithin(grid, {CellX(3), CellY(3)}, round[which])
@@ -244,11 +264,11 @@ void BM_XDragMoves(benchmark::State& state) {
                 return;
             }
         }
-        first = (first + 1) % kKinds;
-        for (int k = 0; k < kKinds; ++k) {
+        first = (first + 1) % kinds.size();
+        for (const int k : kinds) {
             costs[k].push_back(round[k]);
         }
-        state.SetIterationTime(round[kPainting].program / 1e9);
+        state.SetIterationTime(round[kinds.size() == 1 ? kinds[0] : kPainting].program / 1e9);
     }
     const auto column = [&](int kind, double TCost::*part) {
         std::vector<double> values;
@@ -257,15 +277,17 @@ void BM_XDragMoves(benchmark::State& state) {
         }
         return values;
     };
-    const char* names[kKinds] = {"empty", "cell", "painting"};
-    for (int k = 0; k < kKinds; ++k) {
-        state.counters[std::string(names[k]) + "_us"] = Median(column(k, &TCost::program));
-        state.counters[std::string(names[k]) + "_xserver_us"] = Median(column(k, &TCost::server));
+    for (const int k : kinds) {
+        state.counters[std::string(kKindNames[k]) + "_us"] = Median(column(k, &TCost::program));
+        state.counters[std::string(kKindNames[k]) + "_xserver_us"] =
+            Median(column(k, &TCost::server));
     }
-    state.counters["painting_empty"] =
-        MedianRatio(column(kPainting, &TCost::program), column(kEmpty, &TCost::program));
-    state.counters["cell_empty"] =
-        MedianRatio(column(kWithinCell, &TCost::program), column(kEmpty, &TCost::program));
+    if (kinds.size() == kKinds) {
+        state.counters["painting_empty"] =
+            MedianRatio(column(kPainting, &TCost::program), column(kEmpty, &TCost::program));
+        state.counters["cell_empty"] =
+            MedianRatio(column(kWithinCell, &TCost::program), column(kEmpty, &TCost::program));
+    }
 }
 
 }  // namespace
