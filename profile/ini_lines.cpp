@@ -47,6 +47,7 @@ bool IniLineScanner::NextChunk() {
         return false;
     }
     chunk_ = *chunk;
+    masks_.Classify(chunk_.bytes);
     used_ = 0;
     nulAt_ = 0;
     FindNulFrom(0);
@@ -65,6 +66,12 @@ bool IniLineScanner::NextChunk() {
 const IniLine* IniLineScanner::Next() {
     if (ended_) {
         return nullptr;
+    }
+    // Nearly every line lies wholly within the chunk: it ends at the next LF of its masks.
+    if (used_ < chunk_.bytes.size()) {
+        if (const std::size_t lf = masks_.FindLineEnd(used_); lf != LineMasks::npos) {
+            return LineInChunk(lf);
+        }
     }
     line_.kind = IniLine::Kind::kOther;
     line_.begin = position_;
@@ -108,9 +115,8 @@ const IniLine* IniLineScanner::Next() {
             pendingCr_ = false;
             Feed("\r", position_ - 1);
         }
-        if (const void* found = std::memchr(data.data(), '\n', data.size())) {
-            const auto length =
-                static_cast<std::size_t>(static_cast<const char*>(found) - data.data());
+        if (const std::size_t found = masks_.FindLineEnd(used_); found != LineMasks::npos) {
+            const std::size_t length = found - used_;
             std::string_view text = data.substr(0, length);
             if (text.ends_with('\r')) {
                 text.remove_suffix(1);
@@ -144,8 +150,24 @@ const IniLine* IniLineScanner::Next() {
     return FinishFed(pendingCr_ ? position_ - 1 : position_, position_, false);
 }
 
-// The same classification as Feed's for a line's whole text at once, in a few passes of the
-// library's byte search, the name and value left as views of the text.
+// The line from the chunk's byte `used_` to its LF at `lf`, taken apart where it lies.
+IniLine* IniLineScanner::LineInChunk(std::size_t lf) {
+    std::size_t length = lf - used_;
+    const char* const text = chunk_.bytes.data() + used_;
+    if (length > 0 && text[length - 1] == '\r') {
+        --length;
+    }
+    line_ = IniLine{};
+    line_.begin = position_;
+    TakeApart(std::string_view(text, length), position_);
+    const std::uint64_t end = position_ + length;
+    position_ += lf + 1 - used_;
+    used_ = lf + 1;
+    return Finish(end, position_, true);
+}
+
+// The same classification as Feed's for a line's whole text at once, its "=" found in the
+// chunk's masks, the name and value left as views of the text.
 void IniLineScanner::TakeApart(std::string_view text, std::uint64_t offset) {
     line_.inPlace = true;
     const std::size_t first = FirstNotBlank(text);
@@ -165,11 +187,13 @@ void IniLineScanner::TakeApart(std::string_view text, std::uint64_t offset) {
         name.remove_prefix(FirstNotBlank(name));
         state_ = State::kSectionRest;
     } else {
-        const std::size_t equals = text.find('=', first);
-        if (equals == std::string_view::npos) {
+        const auto from = static_cast<std::size_t>(text.data() - chunk_.bytes.data());
+        const std::size_t found = masks_.FindEquals(from + first, from + text.size());
+        if (found == LineMasks::npos) {
             state_ = State::kOther;
             return;
         }
+        const std::size_t equals = found - from;
         name = text.substr(first, equals - first);
         const std::string_view value = text.substr(equals + 1);
         line_.value = value.substr(0, std::min(value.size(), kKeptValueLength));

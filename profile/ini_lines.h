@@ -8,6 +8,7 @@
 
 #include "platform/files/chunk_reader.h"
 #include "platform/strings/text.h"
+#include "profile/line_masks.h"
 
 // A profile file read as lines, one at a time, in bounded memory whatever the size of the file
 // or of its lines. The rules of reading (ini_text.cpp says why they are these):
@@ -73,6 +74,7 @@ class IniLineScanner {
     enum class State { kLeading, kSectionName, kSectionRest, kKeyName, kValue, kOther };
 
     bool NextChunk();
+    IniLine* LineInChunk(std::size_t lf);
     void TakeApart(std::string_view text, std::uint64_t offset);
     void FindNulFrom(std::size_t from);
     bool InPlaceHasNul(std::string_view text);
@@ -84,6 +86,7 @@ class IniLineScanner {
 
     ChunkReader reader_;
     ChunkReader::Chunk chunk_;
+    LineMasks masks_;        // the chunk's line ends and "=" signs
     std::size_t used_ = 0;   // bytes of the chunk gone through
     std::size_t nulAt_ = 0;  // the chunk's first NUL at or after the last one looked for from
     bool started_ = false;   // the first chunk was read

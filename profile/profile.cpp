@@ -52,6 +52,7 @@ class ListedKeys {
                 }
                 names.Add(name);
                 anyLong_ = anyLong_ || name.size() > kMaxNameLength;
+                anyEmptyValue_ = anyEmptyValue_ || line.value.empty();
                 if (texts_.size() >= compactAt) {
                     KeepFirstOccurrences(names);
                     compactAt = std::max(kFirstCompaction, 4 * texts_.size());
@@ -95,7 +96,8 @@ class ListedKeys {
     }
     // The texts given up: the names, or the lines with a value.
     std::vector<std::string> Take() && {
-        if (keep_ == Keep::kLines) {
+        // A long name may read the empty value of its prefix's name.
+        if (keep_ == Keep::kLines && (anyEmptyValue_ || anyLong_)) {
             std::size_t count = 0;
             for (std::size_t i = 0; i < texts_.size(); ++i) {
                 if (GivesLine(i)) {
@@ -171,7 +173,8 @@ class ListedKeys {
 
     Keep keep_;
     std::vector<std::string> texts_;
-    bool anyLong_ = false;  // a name longer than a read looks at
+    bool anyLong_ = false;        // a name longer than a read looks at
+    bool anyEmptyValue_ = false;  // a key line of the section had an empty value
 };
 
 // Writes refuse what would not read back as itself or would touch another line: a line break or
