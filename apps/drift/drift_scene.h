@@ -15,8 +15,6 @@ class DriftScene {
     explicit DriftScene(int scheme) : scheme_(scheme) {}
     // A picture of `width` x `height`; the next frame is drawn whole.
     void Resize(int width, int height);
-    int Width() const { return width_; }
-    int Height() const { return height_; }
     // New colours, drawn whole; nothing happens for the colours in use.
     bool SetScheme(int scheme);
     // Moves the animation to `phase`, and notes what the next repaint must show.
