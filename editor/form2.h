@@ -75,11 +75,16 @@ class TForm2 : public TForm {
     // Their common ending: the lists reloaded from the file, the name box showing `text`.
     void RefreshCatalogue(const std::string& text);
 
+    // A cell's new colour in the tile, noted for the sample (`before`: the tile's stamp then).
+    void NoteTileCell(int c, int r, std::uint64_t before);
+
     TEditorHost host_;
-    // The tile's and the sample's pixel stamps after the sample was last tiled: while both
-    // hold, tiling again would change no pixel.
+    // The tile's and the sample's pixel stamps after the sample last followed the tile, and the
+    // tile's cells painted since then (bit c + 8 r): while both stamps hold, the sample differs
+    // from a tiling of the tile only in the copies of those cells.
     std::uint64_t tiledFrom_ = 0;
     std::uint64_t tiledInto_ = 0;
+    std::uint64_t untiledCells_ = 0;
 };
 
 // The program's editor window while it exists.

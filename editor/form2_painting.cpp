@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <bit>
+
 #include "editor/form2.h"
 #include "editor/pattern_painting.h"
 #include "pattern/pattern_codec.h"
@@ -35,7 +37,19 @@ void TForm2::PaintCell(int c, int r, int v) {
     const int top = r * CellHeight();
     canvas.Rectangle(left, top, left + CellWidth(), top + CellHeight());
     PatternGrid[GridIndex(c, r)] = static_cast<std::uint8_t>(v);
+    const std::uint64_t before = PatternBitmap->PixelsStamp();
     PatternBitmap->Canvas().SetPixel(c, r, colour);
+    NoteTileCell(c, r, before);
+}
+
+void TForm2::NoteTileCell(int c, int r, std::uint64_t before) {
+    const std::uint64_t now = PatternBitmap->PixelsStamp();
+    // A tile changed any other way since the sample followed it is tiled again whole.
+    if (now == before || before != tiledFrom_ || c < 0 || c >= 8 || r < 0 || r >= 8) {
+        return;
+    }
+    untiledCells_ |= std::uint64_t{1} << (c + 8 * r);
+    tiledFrom_ = now;
 }
 
 void TForm2::ResetPatternSurfaces() {
@@ -79,17 +93,32 @@ void TForm2::ShowPatternValue(const std::string& V) {
 
 void TForm2::RefreshSample() {
     TBitmap& target = Image2->Picture();
+    const TBitmap& tile = *PatternBitmap;
+    const bool followed = tile.PixelsStamp() == tiledFrom_ && target.PixelsStamp() == tiledInto_;
     // Every mouse move refreshes the sample, and most change neither the tile nor the sample.
-    if (PatternBitmap->PixelsStamp() == tiledFrom_ && target.PixelsStamp() == tiledInto_) {
+    if (followed && untiledCells_ == 0) {
         return;
     }
-    for (int y = 0; y < target.Height(); y += PatternBitmap->Height()) {
-        for (int x = 0; x < target.Width(); x += PatternBitmap->Width()) {
-            target.Canvas().Draw(x, y, *PatternBitmap);
+    // A painting move changes one cell: its 228 copies are written where they are, instead of
+    // comparing every copy of the tile to find them. Past a few cells, tiling is as quick.
+    constexpr int kMostCellsWritten = 4;
+    if (followed && std::popcount(untiledCells_) <= kMostCellsWritten) {
+        for (std::uint64_t cells = untiledCells_; cells != 0; cells &= cells - 1) {
+            const int bit = std::countr_zero(cells);
+            const int c = bit % 8;
+            const int r = bit / 8;
+            target.Canvas().SetPixelEvery(c, r, tile.Width(), tile.Height(), tile.Pixel(c, r));
+        }
+    } else {
+        for (int y = 0; y < target.Height(); y += tile.Height()) {
+            for (int x = 0; x < target.Width(); x += tile.Width()) {
+                target.Canvas().Draw(x, y, tile);
+            }
         }
     }
-    tiledFrom_ = PatternBitmap->PixelsStamp();
+    tiledFrom_ = tile.PixelsStamp();
     tiledInto_ = target.PixelsStamp();
+    untiledCells_ = 0;
 }
 
 void TForm2::Image1MouseMove(TShiftState, int X, int Y) {

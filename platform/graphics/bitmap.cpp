@@ -56,6 +56,20 @@ void TBitmap::Touch(const TRect& changed) {
     }
 }
 
+void TBitmap::TouchEach(const std::vector<TRect>& changed) {
+    if (changed.empty()) {
+        Touch({});
+        return;
+    }
+    ++revision_;
+    pixelsStamp_ = NewStamp();
+    if (OnChange) {
+        for (const TRect& each : changed) {
+            OnChange(each);
+        }
+    }
+}
+
 TColor TBitmap::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return -1;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/graphics/graphics.h"
 
@@ -52,12 +53,40 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
     target_.SetPixel(x, y, color);
 }
 
+void TCanvas::SetPixelEvery(int x, int y, int stepX, int stepY, TColor color) {
+    if (stepX < 1 || stepY < 1) {
+        target_.Touch({});
+        return;
+    }
+    const auto firstOf = [](int at, int step) { return ((at % step) + step) % step; };
+    const TColor rgb = ColorToRGB(color);
+    const int width = target_.Width();
+    const int height = target_.Height();
+    std::vector<TRect> changed;
+    for (int row = firstOf(y, stepY); row < height; row += stepY) {
+        TColor* pixels = target_.Row(row);
+        int first = -1;
+        int last = -1;
+        for (int column = firstOf(x, stepX); column < width; column += stepX) {
+            if (pixels[column] != rgb) {
+                pixels[column] = rgb;
+                first = first < 0 ? column : first;
+                last = column;
+            }
+        }
+        if (first >= 0) {
+            changed.push_back({first, row, last + 1, row + 1});
+        }
+    }
+    target_.TouchEach(changed);
+}
+
 namespace {
 
 // Copies the rows of a run that differ from the target's and returns where, in the run's own
 // coordinates. A width known in advance (kWidth) lets the compiler compare each row in a few
 // instructions: the pattern's tile is eight pixels wide, and its 228 copies in the sample are
-// compared on every move that paints a cell.
+// compared whenever the sample is tiled whole.
 template <int kWidth>
 TRect CopyDifferingRows(const TColor* from, std::size_t fromStride, TColor* to,
                         std::size_t toStride, int rows, int width) {
@@ -93,8 +122,8 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
     if (fromX >= toX || fromY >= toY) {
         return;
     }
-    // Only what differs is written and reported: the sample's tiles are drawn again on every
-    // move that paints a cell, and each differs in one pixel.
+    // Only what differs is written and reported: a tiling of the sample mostly finds its tiles
+    // as they were.
     const auto sourceWidth = static_cast<std::size_t>(source.Width());
     const auto targetWidth = static_cast<std::size_t>(target_.Width());
     const TColor* from = source.Pixels().data() + fromY * sourceWidth + fromX;

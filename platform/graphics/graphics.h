@@ -77,15 +77,18 @@ class TBitmap {
     // bitmap has had: equal stamps mean the same pixels as when the stamp was read.
     std::uint64_t PixelsStamp() const { return pixelsStamp_; }
     // Runs after every drawing and change of size with the pixels whose colour it changed
-    // (all of them for a new size, none when a drawing repeated what was there): the image
-    // showing the bitmap repaints just those.
+    // (all of them for a new size, none when a drawing repeated what was there), once for each
+    // rectangle of a drawing that reports several: the image showing the bitmap repaints just
+    // those.
     std::function<void(const TRect& changed)> OnChange;
 
   private:
     void Touch(const TRect& changed);
+    // One drawing that changed the pixels of several rectangles, each reported on its own.
+    void TouchEach(const std::vector<TRect>& changed);
 
-    // The canvas writes whole runs of pixels and reports one change per drawing, not one per
-    // pixel: the sample's 228 tiles are drawn on every mouse move.
+    // The canvas writes whole runs of pixels and reports one change per drawing (per row for
+    // a pixel set in all a tile's copies), not one per pixel.
     friend class TCanvas;
     TColor* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
     void Resize(int width, int height);
@@ -121,6 +124,10 @@ class TCanvas {
     void SetPixel(int x, int y, TColor color);
     // Copies `source` with its top-left corner at (x, y), clipped at the target's edges.
     void Draw(int x, int y, const TBitmap& source);
+    // Sets every pixel whose column is x modulo stepX and whose row is y modulo stepY: one
+    // pixel of a bitmap drawn side by side from (0, 0), changed in all its copies at once.
+    // Each row's changed pixels are reported as one change. Steps below 1 draw nothing.
+    void SetPixelEvery(int x, int y, int stepX, int stepY, TColor color);
 
   private:
     TBitmap& target_;

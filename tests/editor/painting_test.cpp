@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Painting the grid with the mouse, and the sample that follows it.
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "editor_fixture.h"
 
@@ -178,6 +182,143 @@ TEST_F(PaintingTest, ABadRowStopsThePainting) {
         MoveToCell(4, 4);
         EXPECT_TRUE(SampleTiled());
     }
+}
+
+// The sample as tiling the tile from (0, 0) makes it.
+std::vector<TColor> TiledSample(const TBitmap& tile, int width, int height) {
+    TBitmap tiled(width, height);
+    for (int y = 0; y < height; y += tile.Height()) {
+        for (int x = 0; x < width; x += tile.Width()) {
+            tiled.Canvas().Draw(x, y, tile);
+        }
+    }
+    return tiled.Pixels();
+}
+
+// What the sample reported as changed against the pixels that changed: every changed pixel is
+// reported and, with `rowsExactly`, each report is one row and the reports of a row span just
+// its changed pixels.
+::testing::AssertionResult ReportedAsChanged(const std::vector<TRect>& reported,
+                                             const std::vector<TColor>& before,
+                                             const std::vector<TColor>& after, int width,
+                                             bool rowsExactly) {
+    const int height = static_cast<int>(after.size()) / width;
+    for (int y = 0; y < height; ++y) {
+        TRect changed;
+        for (int x = 0; x < width; ++x) {
+            const auto at = static_cast<std::size_t>(y * width + x);
+            if (before[at] == after[at]) {
+                continue;
+            }
+            changed = changed.United({x, y, x + 1, y + 1});
+            const bool covered = std::any_of(reported.begin(), reported.end(), [&](const TRect& r) {
+                return r.Left <= x && x < r.Right && r.Top <= y && y < r.Bottom;
+            });
+            if (!covered) {
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") changed unreported";
+            }
+        }
+        if (!rowsExactly) {
+            continue;
+        }
+        TRect reportedRow;
+        for (const TRect& r : reported) {
+            if (!r.Empty() && r.Bottom != r.Top + 1) {
+                return ::testing::AssertionFailure()
+                       << "a report spans rows " << r.Top << " to " << r.Bottom - 1;
+            }
+            if (!r.Empty() && r.Top == y) {
+                reportedRow = reportedRow.United(r);
+            }
+        }
+        if (reportedRow.Left != changed.Left || reportedRow.Right != changed.Right ||
+            reportedRow.Empty() != changed.Empty()) {
+            return ::testing::AssertionFailure()
+                   << "row " << y << " reported as " << reportedRow.Left << ".."
+                   << reportedRow.Right << ", changed " << changed.Left << ".." << changed.Right;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Cells painted between two refreshes are written to their copies in the sample: the sample is
+// then what tiling makes, at its edges and in the partial tiles of its last column and row too,
+// and it reports the changed rows just as they changed. A tile or sample changed any other way
+// has the sample tiled again.
+TEST_F(PaintingTest, TheSampleFollowsPaintedCellsAsTilingWould) {
+    struct Cell {
+        int c, r, v;
+    };
+    struct Step {
+        std::vector<Cell> cells;
+        std::function<void(TForm2&)> besides = {};  // done before the cells, if given
+        bool rowsExactly = true;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"the top-left cell, whose copies reach the partial column and row",
+         {{{{0, 0, 1}}}, {{{0, 0, 0}}}}},
+        {"the right column, the bottom row and the far corner",
+         {{{{7, 0, 1}}}, {{{0, 7, 1}}}, {{{7, 7, 1}}}, {{{7, 7, 0}}}}},
+        {"a cell painted and cleared before the refresh", {{{{3, 3, 1}, {3, 3, 0}}}}},
+        {"a cell painted again with its value", {{{{4, 2, 1}}}, {{{4, 2, 1}}}}},
+        {"the press's cell and the first move's, in one row", {{{{2, 5, 1}, {6, 5, 1}}}}},
+        {"cells of four rows", {{{{1, 0, 1}, {6, 3, 1}, {0, 6, 1}, {7, 7, 1}}}}},
+        {"more cells than are written one by one",
+         {{{{0, 0, 1}, {1, 1, 1}, {2, 2, 1}, {3, 3, 1}, {4, 4, 1}, {5, 5, 1}, {6, 6, 1}, {7, 7, 1}},
+           {},
+           false}}},
+        {"the sample drawn on since it followed the tile",
+         {{{{5, 5, 1}}},
+          {{{1, 2, 1}},
+           [](TForm2& form) { form.Image2->Canvas().SetPixel(88, 144, clWhite); },
+           false}}},
+        {"the tile drawn on besides its cells",
+         {{{{5, 5, 1}}},
+          {{{1, 2, 1}},
+           [](TForm2& form) { form.PatternBitmap->Canvas().SetPixel(6, 1, clBlack); },
+           false}}},
+        {"the tile made anew",
+         {{{{5, 5, 1}}}, {{{1, 2, 1}}, &TForm2::ResetPatternSurfaces, false}}},
+    };
+    WriteDesktopPattern("(None)");
+    TForm2& form = OpenEditor();
+    TBitmap& sample = form.Image2->Picture();
+    std::vector<TRect> reported;
+    const auto shown = sample.OnChange;
+    sample.OnChange = [&reported, shown](const TRect& changed) {
+        reported.push_back(changed);
+        shown(changed);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.ResetPatternSurfaces();
+        form.RefreshSample();
+        for (std::size_t s = 0; s < c.steps.size(); ++s) {
+            SCOPED_TRACE("step " + std::to_string(s));
+            const Step& step = c.steps[s];
+            if (step.besides) {
+                step.besides(form);
+            }
+            const std::vector<TColor> before = sample.Pixels();
+            reported.clear();
+            for (const Cell& cell : step.cells) {
+                form.PaintCell(cell.c, cell.r, cell.v);
+            }
+            form.RefreshSample();
+            EXPECT_EQ(sample.Pixels(),
+                      TiledSample(*form.PatternBitmap, sample.Width(), sample.Height()));
+            EXPECT_TRUE(ReportedAsChanged(reported, before, sample.Pixels(), sample.Width(),
+                                          step.rowsExactly));
+        }
+    }
+    sample.OnChange = shown;
+    // What the window shows followed too: the last case's sample, from its last tile.
+    EXPECT_TRUE(SampleTiled());
 }
 
 }  // namespace

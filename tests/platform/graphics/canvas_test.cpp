@@ -278,4 +278,91 @@ TEST_F(CanvasTest, ADrawingReportsThePixelsItChanged) {
     }
 }
 
+// One pixel of a tile set in all its copies is what drawing the changed tile side by side makes,
+// into partial copies at the right and bottom edges; each row's changed pixels are one report,
+// and copies that have the colour already are neither written nor reported.
+TEST_F(CanvasTest, SetPixelEveryChangesEveryCopyOfATilesPixel) {
+    struct Case {
+        const char* what;
+        int x, y;  // as given; the tile's pixel is x mod 4, y mod 3
+        int tileX, tileY;
+        std::vector<TRect> reports;
+        std::function<void(TBitmap&)> before = {};
+    };
+    // 13 x 10: three whole tiles of 4 x 3 and a column of a fourth across, three and a row down.
+    const Case cases[] = {
+        {"the first pixel, into the partial column and row",
+         0,
+         0,
+         0,
+         0,
+         {{0, 0, 13, 1}, {0, 3, 13, 4}, {0, 6, 13, 7}, {0, 9, 13, 10}}},
+        {"the last pixel, which no partial copy has",
+         3,
+         2,
+         3,
+         2,
+         {{3, 2, 12, 3}, {3, 5, 12, 6}, {3, 8, 12, 9}}},
+        {"given outside the tile", -3, 7, 1, 1, {{1, 1, 10, 2}, {1, 4, 10, 5}, {1, 7, 10, 8}}},
+        {"some copies red already",
+         1,
+         1,
+         1,
+         1,
+         {{5, 1, 10, 2}, {1, 4, 10, 5}},
+         [](TBitmap& b) {
+             b.SetPixel(1, 1, kRed);
+             for (int x : {1, 5, 9}) {
+                 b.SetPixel(x, 7, kRed);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBitmap tile(4, 3);
+        TBitmap tiled(13, 10);
+        TBitmap target(13, 10);
+        if (c.before) {
+            c.before(target);
+        }
+        std::vector<TRect> reported;
+        target.OnChange = [&](const TRect& changed) { reported.push_back(changed); };
+        target.Canvas().SetPixelEvery(c.x, c.y, 4, 3, kRed);
+        tile.SetPixel(c.tileX, c.tileY, kRed);
+        for (int y = 0; y < 10; y += 3) {
+            for (int x = 0; x < 13; x += 4) {
+                tiled.Canvas().Draw(x, y, tile);
+            }
+        }
+        EXPECT_EQ(Picture(target), Picture(tiled));
+        std::vector<std::vector<int>> got;
+        std::vector<std::vector<int>> wanted;
+        for (const TRect& r : reported) {
+            got.push_back({r.Left, r.Top, r.Right, r.Bottom});
+        }
+        for (const TRect& r : c.reports) {
+            wanted.push_back({r.Left, r.Top, r.Right, r.Bottom});
+        }
+        EXPECT_EQ(got, wanted);
+    }
+}
+
+TEST_F(CanvasTest, SetPixelEveryWithNothingNewReportsNoChange) {
+    TBitmap bitmap(5, 5);
+    const auto stamp = bitmap.PixelsStamp();
+    const auto revision = bitmap.Revision();
+    std::vector<TRect> reported;
+    bitmap.OnChange = [&](const TRect& changed) { reported.push_back(changed); };
+    bitmap.Canvas().SetPixelEvery(1, 1, 2, 2, clWhite);
+    bitmap.Canvas().SetPixelEvery(1, 1, 0, 2, kRed);  // no step: nothing drawn
+    EXPECT_EQ(Picture(bitmap), (std::vector<std::string>(5, ".....")));
+    EXPECT_EQ(bitmap.PixelsStamp(), stamp);
+    EXPECT_EQ(bitmap.Revision(), revision + 2);
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_TRUE(reported[0].Empty() && reported[1].Empty());
+    bitmap.Canvas().SetPixelEvery(1, 1, 2, 2, kRed);
+    EXPECT_NE(bitmap.PixelsStamp(), stamp);
+    EXPECT_EQ(bitmap.Revision(), revision + 3);  // one drawing, however many rows it reports
+}
+
 }  // namespace
