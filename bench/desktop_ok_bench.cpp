@@ -11,8 +11,8 @@
 #include "bench/support/font_lines.h"
 #include "bench/support/window_steps.h"
 #include "desktop/form1.h"
-#include "platform/ui/ui_test_driver.h"
 #include "tests/support/temp_windows_dir.h"
+#include "tests/support/ui/test_driver.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <array>
 #include <utility>
 
-#include "bench/support/grid_stroke.h"
 #include "bench/support/open_editor.h"
 #include "bench/support/window_steps.h"
+#include "tests/support/grid_stroke.h"
 
 namespace {
 

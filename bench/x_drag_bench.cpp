@@ -25,13 +25,13 @@
 
 #include "bench/support/by_turns.h"
 #include "bench/support/cpu_time.h"
-#include "bench/support/grid_stroke.h"
 #include "bench/support/open_editor.h"
 #include "bench/support/private_x_server.h"
 #include "bench/support/run_benchmarks.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_impl.h"
-#include "platform/ui/ui_test_driver.h"
+#include "tests/support/grid_stroke.h"
+#include "tests/support/ui/test_driver.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/error_of.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/integer_text_model.h"
 #include "pattern/pattern_codec.h"

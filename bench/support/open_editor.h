@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "editor/form2.h"
-#include "platform/ui/ui_test_driver.h"
 #include "tests/support/temp_windows_dir.h"
+#include "tests/support/ui/test_driver.h"
 
 // The editor open on a grid that shows a pattern, for the drag benchmarks. `showAndActivate`
 // shows the form and returns whether it became the active window (how long that may take

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/ui/forms.h"
-#include "platform/ui/ui_test_driver.h"
+#include "tests/support/ui/test_driver.h"
 
 // Shows the window and lets the window system's events run until it is the active one, so that
 // its activation handler has run. Unlike ui_test::ShowAndActivate it reports no test failure and

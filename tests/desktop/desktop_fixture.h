@@ -13,10 +13,10 @@
 #include "desktop/form1.h"
 #include "editor/form2.h"
 #include "platform/ui/application.h"
-#include "platform/ui/ui_test_driver.h"
 #include "profile/profile.h"
-#include "support/temp_windows_dir.h"
 #include "system/system_parameters.h"
+#include "tests/support/temp_windows_dir.h"
+#include "tests/support/ui/test_driver.h"
 
 // One Desktop window per test in a fresh Windows directory (profile directory, current directory
 // and session store), with message boxes captured instead of shown.

@@ -15,9 +15,10 @@
 #include "platform/graphics/graphics.h"
 #include "platform/strings/text.h"
 #include "platform/ui/application.h"
-#include "platform/ui/ui_test_driver.h"
 #include "profile/profile.h"
-#include "support/temp_windows_dir.h"
+#include "tests/support/grid_stroke.h"
+#include "tests/support/temp_windows_dir.h"
+#include "tests/support/ui/test_driver.h"
 
 // A fresh Windows directory, captured message boxes and one editor window per test.
 //
@@ -80,9 +81,7 @@ class EditorTest : public ::testing::Test {
     }
     TForm2& Editor() { return *form_; }
 
-    // The user's hand on the grid, by cell.
-    static int CellX(int c) { return c * 20 + 10; }
-    static int CellY(int r) { return r * 21 + 10; }
+    // The user's hand on the grid, by cell (CellX and CellY give a cell's centre).
     // Two points of the cell, so that the pointer really moves even when it already rests at
     // the centre (the window system reports no move that goes nowhere).
     void MoveToCell(int c, int r) {

@@ -10,7 +10,7 @@
 #include "platform/strings/string_list.h"
 #include "profile/profile.h"
 #include "profile/profile_names.h"
-#include "support/temp_windows_dir.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

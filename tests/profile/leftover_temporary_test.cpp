@@ -9,7 +9,7 @@
 
 #include "profile/profile.h"
 #include "profile/profile_names.h"
-#include "support/temp_windows_dir.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

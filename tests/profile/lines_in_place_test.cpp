@@ -9,7 +9,7 @@
 #include "platform/files/chunk_reader.h"
 #include "platform/strings/string_list.h"
 #include "profile/profile.h"
-#include "support/temp_windows_dir.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

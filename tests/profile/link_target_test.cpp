@@ -9,8 +9,8 @@
 
 #include "profile/profile.h"
 #include "profile/profile_names.h"
-#include "profile_test_support.h"
-#include "support/temp_windows_dir.h"
+#include "tests/support/error_of.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

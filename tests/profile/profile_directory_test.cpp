@@ -9,8 +9,8 @@
 
 #include "profile/profile.h"
 #include "profile/profile_names.h"
-#include "support/environment_setting.h"
-#include "support/temp_windows_dir.h"
+#include "tests/support/environment_setting.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

@@ -12,8 +12,7 @@
 #include "platform/strings/text.h"
 #include "profile/profile.h"
 #include "profile/profile_names.h"
-#include "profile_test_support.h"
-#include "support/temp_windows_dir.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "profile/profile.h"
 #include "profile/profile_names.h"
 #include "reliability/reliability_support.h"
-#include "support/temp_windows_dir.h"
 #include "system/system_parameters.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

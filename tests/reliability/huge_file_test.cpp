@@ -17,7 +17,8 @@
 #include "profile/profile.h"
 #include "profile/profile_names.h"
 #include "reliability_support.h"
-#include "support/temp_windows_dir.h"
+#include "tests/support/error_of.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 
@@ -42,15 +43,6 @@ std::string BytesAt(const std::filesystem::path& path, std::uint64_t offset, std
     close(fd);
     bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
     return bytes;
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return "no error";
 }
 
 // The child's steps, each a number for its exit status when it goes wrong.

@@ -14,9 +14,10 @@
 
 #include "profile/profile.h"
 #include "profile/profile_names.h"
-#include "profile/profile_test_support.h"
 #include "reliability/reliability_support.h"
-#include "support/temp_windows_dir.h"
+#include "tests/support/child_runs.h"
+#include "tests/support/error_of.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

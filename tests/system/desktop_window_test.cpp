@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temp_windows_dir.h"
 #include "system/display/desktop_description.h"
 #include "system/display/display.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/power_loss.h"
-#include "support/temp_windows_dir.h"
+#include "tests/support/power_loss.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_windows_dir.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

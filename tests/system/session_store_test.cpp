@@ -15,8 +15,8 @@
 #include <iterator>
 #include <string>
 
-#include "support/temp_windows_dir.h"
 #include "system/system_parameters.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

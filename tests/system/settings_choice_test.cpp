@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "platform/strings/exceptions.h"
-#include "support/temp_windows_dir.h"
 #include "system/first_start.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/system_parameters.h"
+#include "tests/support/error_of.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,8 +14,8 @@
 #include "child_process.h"
 #include "platform/strings/exceptions.h"
 #include "profile/profile.h"
-#include "support/temp_windows_dir.h"
 #include "system/display/display.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 
@@ -137,18 +138,10 @@ TEST_F(SystemParametersTest, LiveValueOutlastsLaterChangesToWinIni) {
 // The caller ignores the result, so a failed store must be told as the profile's writes tell it.
 TEST_F(SystemParametersTest, FailedStoreRaisesTheProfilesError) {
     std::filesystem::create_directory(dir_.Path() / "win.ini");  // cannot be written as a file
-    const auto errorOf = [](const std::function<void()>& call) -> std::string {
-        try {
-            call();
-        } catch (const Exception& error) {
-            return error.Message();
-        }
-        return "no error";
-    };
-    EXPECT_EQ(errorOf([] { SystemParametersInfo(SPI_SETBORDER, 4, nullptr, SPIF_UPDATEINIFILE); }),
+    EXPECT_EQ(ErrorOf([] { SystemParametersInfo(SPI_SETBORDER, 4, nullptr, SPIF_UPDATEINIFILE); }),
               "Unable to write to win.ini");
     char wallpaper[] = "a.bmp";
-    EXPECT_EQ(errorOf([&] {
+    EXPECT_EQ(ErrorOf([&] {
                   SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, wallpaper, SPIF_UPDATEINIFILE);
               }),
               "Unable to write to win.ini");

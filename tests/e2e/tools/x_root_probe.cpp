@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "support/x_reply.h"
+#include "tests/support/x_reply.h"
 
 namespace {
 

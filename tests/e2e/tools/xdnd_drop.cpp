@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "support/x_reply.h"
+#include "tests/support/x_reply.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/files/find_in_any_case.h"
-#include "support/environment_setting.h"
+#include "tests/support/environment_setting.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/files/file_descriptor.h"
-#include "support/temp_windows_dir.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/temp_windows_dir.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

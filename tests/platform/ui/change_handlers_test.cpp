@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/strings/exceptions.h"
-#include "platform/ui/ui_test_driver.h"
-#include "platform/ui/ui_test_message_capture.h"
 #include "test_form.h"
+#include "tests/support/ui/message_capture.h"
+#include "tests/support/ui/test_driver.h"
 
 namespace {
 

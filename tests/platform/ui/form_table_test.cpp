@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "platform/ui/forms.h"
-#include "platform/ui/ui_test_driver.h"
+#include "tests/support/ui/test_driver.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <stdexcept>
 
-#include "platform/ui/ui_test_driver.h"
-#include "platform/ui/ui_test_message_capture.h"
 #include "test_form.h"
+#include "tests/support/ui/message_capture.h"
+#include "tests/support/ui/test_driver.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/ui_test_driver.h"
-#include "platform/ui/ui_test_message_capture.h"
+#include "tests/support/ui/message_capture.h"
+#include "tests/support/ui/test_driver.h"
 
 // A small window with one control of every kind, built from its description like the programs'
 // windows. Every handler notes its name in Log; a test may give a handler more to do in Extra.

@@ -11,18 +11,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/strings/exceptions.h"
-
-// The message of the Exception an action raises, or "no error".
-inline std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return "no error";
-}
-
 // Runs `body` in a forked child and gives back the text it returned, or a description of how
 // the child died. The child leaves by _exit, so nothing of the test program runs twice.
 inline std::string RunInChild(const std::function<std::string()>& body) {

@@ -10,7 +10,7 @@
 #include <QUrl>
 
 #include "platform/ui/control_impl.h"
-#include "platform/ui/ui_test_driver.h"
+#include "tests/support/ui/test_driver.h"
 
 namespace ui_test {
 

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "support/power_loss.h"
-#include "support/temp_windows_dir.h"
 #include "system/display/scene_pictures.h"
-#include "tests/desktops/scenes.h"
+#include "tests/support/power_loss.h"
+#include "tests/support/temp_windows_dir.h"
+#include "tests/system/display/deliveries/scenes.h"
 
 namespace fs = std::filesystem;
 

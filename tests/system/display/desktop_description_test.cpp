@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "support/temp_windows_dir.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "system/display/gsettings_delivery.h"
 #include "system/display/picture_folder.h"
 #include "system/display/xfce_delivery.h"
-#include "tests/desktops/private_session.h"
-#include "tests/desktops/scenes.h"
+#include "tests/system/display/deliveries/private_session.h"
+#include "tests/system/display/deliveries/scenes.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "editor/form2.h"
 #include "editor/refused_writes.h"
-#include "system/desktop_window.h"
 #include "platform/ui/application.h"
-#include "platform/ui/ui_test_driver.h"
-#include "support/temp_windows_dir.h"
+#include "system/desktop_window.h"
+#include "tests/support/temp_windows_dir.h"
+#include "tests/support/ui/test_driver.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "support/bmp_file.h"
-#include "support/picture_decoding.h"
-#include "support/temp_windows_dir.h"
+#include "tests/support/bmp_file.h"
+#include "tests/support/picture_decoding.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ namespace {
 // The screen-sized pictures of the default directory: read whole, at their size, with the
 // colours the drawing gave them (HORIZON's sea at the bottom, NIGHT's moon at its place).
 TEST(PictureDecoding, TheDefaultDirectorysScreenSizedPicturesAreRead) {
-    const std::string demo = std::string(TEST_SOURCE_DIR) + "/../../demo/";
+    const std::string demo = std::string(TEST_SOURCE_DIR) + "/../../../demo/";
     struct Case {
         const char* file;
         int width;

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "profile/profile_test_support.h"
-#include "support/bmp_file.h"
-#include "support/temp_windows_dir.h"
+#include "tests/support/bmp_file.h"
+#include "tests/support/child_runs.h"
 #include "tests/support/picture_decoding.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

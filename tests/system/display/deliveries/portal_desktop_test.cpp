@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "system/display/portal_delivery.h"
-#include "tests/desktops/private_session.h"
-#include "tests/desktops/scenes.h"
 #include "tests/support/picture_decoding.h"
+#include "tests/system/display/deliveries/private_session.h"
+#include "tests/system/display/deliveries/scenes.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/ui/ui_test_driver.h"
+#include "tests/support/ui/test_driver.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "system/display/desktop_composition.h"
 #include "system/display/gsettings_delivery.h"
 #include "system/display/picture_folder.h"
-#include "tests/desktops/private_session.h"
-#include "tests/desktops/scenes.h"
 #include "tests/support/picture_decoding.h"
+#include "tests/system/display/deliveries/private_session.h"
+#include "tests/system/display/deliveries/scenes.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "support/temp_windows_dir.h"
 #include "system/display/delivery_choice.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "system/display/xfce_delivery.h"
-#include "tests/desktops/private_session.h"
-#include "tests/desktops/scenes.h"
+#include "tests/system/display/deliveries/private_session.h"
+#include "tests/system/display/deliveries/scenes.h"
 
 namespace {
 

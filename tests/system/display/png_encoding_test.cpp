@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "support/temp_windows_dir.h"
 #include "tests/support/picture_decoding.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

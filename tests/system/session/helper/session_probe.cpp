@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "support/x_reply.h"
 #include "system/session/xsettings_encoding.h"
+#include "tests/support/x_reply.h"
 
 namespace {
 

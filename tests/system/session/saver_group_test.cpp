@@ -14,8 +14,8 @@
 #include <fstream>
 #include <string>
 
-#include "support/temp_windows_dir.h"
 #include "system/session/child_processes.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

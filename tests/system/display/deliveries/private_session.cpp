@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/desktops/private_session.h"
+#include "tests/system/display/deliveries/private_session.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

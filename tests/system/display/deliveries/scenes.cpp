@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/desktops/scenes.h"
+#include "tests/system/display/deliveries/scenes.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <fstream>
 
 #include "profile/profile.h"
-#include "support/temp_windows_dir.h"
 #include "system/session/session_parts.h"
+#include "tests/support/temp_windows_dir.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "system/display/delivery_round.h"
 #include "system/display/plasma_delivery.h"
-#include "tests/desktops/private_session.h"
-#include "tests/desktops/scenes.h"
+#include "tests/system/display/deliveries/private_session.h"
+#include "tests/system/display/deliveries/scenes.h"
 
 namespace {
 
