@@ -117,19 +117,18 @@ const IniLine* IniLineScanner::Next() {
         }
         if (const std::size_t found = masks_.FindLineEnd(used_); found != LineMasks::npos) {
             const std::size_t length = found - used_;
+            if (wholeInChunk) {
+                return LineInChunk(found);
+            }
             std::string_view text = data.substr(0, length);
             if (text.ends_with('\r')) {
                 text.remove_suffix(1);
             }
-            if (wholeInChunk) {
-                TakeApart(text, position_);
-            } else {
-                Feed(text, position_);
-            }
+            Feed(text, position_);
             const std::uint64_t end = position_ + text.size();
             position_ += length + 1;
             used_ += length + 1;
-            return wholeInChunk ? Finish(end, position_, true) : FinishFed(end, position_, true);
+            return FinishFed(end, position_, true);
         }
         // The line goes on in the next chunk. A CR at the end of this one may be the first half
         // of its line end, so it waits for the byte after it.
@@ -152,57 +151,62 @@ const IniLine* IniLineScanner::Next() {
 
 // The line from the chunk's byte `used_` to its LF at `lf`, taken apart where it lies.
 IniLine* IniLineScanner::LineInChunk(std::size_t lf) {
-    std::size_t length = lf - used_;
-    const char* const text = chunk_.bytes.data() + used_;
-    if (length > 0 && text[length - 1] == '\r') {
-        --length;
-    }
+    const std::size_t begin = used_;
+    const std::size_t end = lf > begin && chunk_.bytes[lf - 1] == '\r' ? lf - 1 : lf;
+    const std::uint64_t chunkOffset = position_ - begin;
     line_ = IniLine{};
     line_.begin = position_;
-    TakeApart(std::string_view(text, length), position_);
-    const std::uint64_t end = position_ + length;
-    position_ += lf + 1 - used_;
+    line_.inPlace = true;
+    state_ = TakeApart(begin, end, chunkOffset);
+    position_ = chunkOffset + lf + 1;
     used_ = lf + 1;
-    return Finish(end, position_, true);
+    return Finish(chunkOffset + end, position_, true);
 }
 
-// The same classification as Feed's for a line's whole text at once, its "=" found in the
-// chunk's masks, the name and value left as views of the text.
-void IniLineScanner::TakeApart(std::string_view text, std::uint64_t offset) {
-    line_.inPlace = true;
-    const std::size_t first = FirstNotBlank(text);
-    if (first == text.size()) {
-        state_ = State::kLeading;
-        return;
+// The same classification as Feed's for the line's whole text, bytes `begin` to `end` of the
+// chunk, its "=" found in the chunk's masks, the name and value left as views of the chunk.
+IniLineScanner::State IniLineScanner::TakeApart(std::size_t begin, std::size_t end,
+                                                std::uint64_t chunkOffset) {
+    const char* const bytes = chunk_.bytes.data();
+    std::size_t first = begin;
+    while (first < end && IsBlank(bytes[first])) {
+        ++first;
     }
-    const char c = text[first];
-    if (c == ';' || c == '=' || InPlaceHasNul(text)) {
-        state_ = State::kOther;
-        return;
+    if (first == end) {
+        return State::kLeading;
     }
-    std::string_view name;
+    const char c = bytes[first];
+    if (c == ';' || c == '=' || InPlaceHasNul(begin, end)) {
+        return State::kOther;
+    }
+    std::size_t nameBegin = first;
+    std::size_t nameEnd = 0;
+    State state = State::kValue;
     if (c == '[') {
-        name = text.substr(first + 1);
-        name = name.substr(0, std::min(name.find(']'), name.size()));
-        name.remove_prefix(FirstNotBlank(name));
-        state_ = State::kSectionRest;
-    } else {
-        const auto from = static_cast<std::size_t>(text.data() - chunk_.bytes.data());
-        const std::size_t found = masks_.FindEquals(from + first, from + text.size());
-        if (found == LineMasks::npos) {
-            state_ = State::kOther;
-            return;
+        const void* close = std::memchr(bytes + first + 1, ']', end - first - 1);
+        nameEnd = close ? static_cast<std::size_t>(static_cast<const char*>(close) - bytes) : end;
+        nameBegin = first + 1;
+        while (nameBegin < nameEnd && IsBlank(bytes[nameBegin])) {
+            ++nameBegin;
         }
-        const std::size_t equals = found - from;
-        name = text.substr(first, equals - first);
-        const std::string_view value = text.substr(equals + 1);
-        line_.value = value.substr(0, std::min(value.size(), kKeptValueLength));
-        line_.valueBegin = offset + equals + 1;
-        state_ = State::kValue;
+        state = State::kSectionRest;
+    } else {
+        const std::size_t equals = masks_.FindEquals(first, end);
+        if (equals == LineMasks::npos) {
+            return State::kOther;
+        }
+        nameEnd = equals;
+        line_.value =
+            std::string_view(bytes + equals + 1, std::min(end - equals - 1, kKeptValueLength));
+        line_.valueBegin = chunkOffset + equals + 1;
     }
-    name = name.substr(0, EndWithoutBlanks(name));
-    line_.nameCut = name.size() > kKeptNameLength;
-    line_.name = name.substr(0, std::min(name.size(), kKeptNameLength));
+    while (nameEnd > nameBegin && IsBlank(bytes[nameEnd - 1])) {
+        --nameEnd;
+    }
+    const std::size_t length = nameEnd - nameBegin;
+    line_.nameCut = length > kKeptNameLength;
+    line_.name = std::string_view(bytes + nameBegin, std::min(length, kKeptNameLength));
+    return state;
 }
 
 // The first NUL of the chunk from `from` on, or the chunk's end: one search a chunk, instead of
@@ -218,13 +222,12 @@ void IniLineScanner::FindNulFrom(std::size_t from) {
                  : chunk_.bytes.size();
 }
 
-// Whether a line's text within the chunk holds a NUL.
-bool IniLineScanner::InPlaceHasNul(std::string_view text) {
-    const auto from = static_cast<std::size_t>(text.data() - chunk_.bytes.data());
-    if (nulAt_ < from) {
-        FindNulFrom(from);
+// Whether the chunk's bytes `begin` to `end` (a line's text) hold a NUL.
+bool IniLineScanner::InPlaceHasNul(std::size_t begin, std::size_t end) {
+    if (nulAt_ < begin) {
+        FindNulFrom(begin);
     }
-    return nulAt_ < from + text.size();
+    return nulAt_ < end;
 }
 
 // Classifies the line as its text comes, keeping no more of it than a line keeps.

@@ -75,9 +75,9 @@ class IniLineScanner {
 
     bool NextChunk();
     IniLine* LineInChunk(std::size_t lf);
-    void TakeApart(std::string_view text, std::uint64_t offset);
+    State TakeApart(std::size_t begin, std::size_t end, std::uint64_t chunkOffset);
     void FindNulFrom(std::size_t from);
-    bool InPlaceHasNul(std::string_view text);
+    bool InPlaceHasNul(std::size_t begin, std::size_t end);
     void Feed(std::string_view text, std::uint64_t offset);
     void FeedName(std::string_view part);
     void KeepPendingBlanks(std::string_view blanks);
