@@ -100,7 +100,7 @@ void TForm2::RefreshSample() {
         return;
     }
     // A painting move changes one cell: its 228 copies are written where they are, instead of
-    // comparing every copy of the tile to find them. Past a few cells, tiling is as quick.
+    // comparing every copy of the tile to find them. A pattern shown whole is tiled whole.
     constexpr int kMostCellsWritten = 4;
     if (followed && std::popcount(untiledCells_) <= kMostCellsWritten) {
         for (std::uint64_t cells = untiledCells_; cells != 0; cells &= cells - 1) {
