@@ -54,8 +54,7 @@ class ListedKeys {
                 anyLong_ = anyLong_ || name.size() > kMaxNameLength;
                 anyEmptyValue_ = anyEmptyValue_ || line.value.empty();
                 if (texts_.size() >= compactAt) {
-                    KeepFirstOccurrences(names);
-                    compactAt = std::max(kFirstCompaction, 4 * texts_.size());
+                    compactAt = NextCompaction(names);
                 }
                 return true;
             });
@@ -116,6 +115,18 @@ class ListedKeys {
     // Repeated names are dropped as the reading goes, each time the names kept have grown
     // fourfold, so that a section repeating a few names endlessly holds no more than a few.
     static constexpr std::size_t kFirstCompaction = 64 * 1024;
+
+    // Drops the repeats where they could be many, and says when to look again: once the names
+    // kept have grown fourfold past those known to be distinct. Where no more than half the names
+    // can be repeats, dropping them would not halve what is kept, and is left for later.
+    std::size_t NextCompaction(DistinctNames& names) {
+        const std::size_t mayRepeat = names.RepeatsAtMost();
+        if (2 * mayRepeat > texts_.size()) {
+            KeepFirstOccurrences(names);
+            return std::max(kFirstCompaction, 4 * texts_.size());
+        }
+        return std::max(kFirstCompaction, 4 * (texts_.size() - mayRepeat));
+    }
 
     // Drops every name but the first of each, with the texts of those dropped.
     void KeepFirstOccurrences(DistinctNames& names) {
