@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <string_view>
 
 namespace {
 
@@ -24,23 +26,29 @@ std::string PictureFileText(const std::string& path) {
 std::string ShownDesktopText(const TDesktopScene& scene,
                              const std::vector<std::unique_ptr<TDesktopDelivery>>& deliveries) {
     const TDesktopDescription& description = scene.Description;
-    std::string text = "colour " + std::to_string(description.Background) + "\npattern ";
+    std::string text;
+    const auto add = [&text](std::initializer_list<std::string_view> parts) {
+        for (const std::string_view part : parts) {
+            text += part;
+        }
+    };
+    add({"colour ", std::to_string(description.Background), "\npattern "});
     if (description.Pattern) {
         for (const std::uint8_t cell : *description.Pattern) {
             text += cell != 0 ? '1' : '0';
         }
     }
-    text += "\nwallpaper " + description.WallpaperName + "\nfile " +
-            PictureFileText(description.WallpaperPath) + "\ntiled " +
-            (description.Tiled ? "1" : "0") + "\nscreen " + std::to_string(scene.ScreenWidth) +
-            "x" + std::to_string(scene.ScreenHeight) + "\nmonitors";
+    add({"\nwallpaper ", description.WallpaperName, "\nfile ",
+         PictureFileText(description.WallpaperPath), "\ntiled ", description.Tiled ? "1" : "0",
+         "\nscreen ", std::to_string(scene.ScreenWidth), "x", std::to_string(scene.ScreenHeight),
+         "\nmonitors"});
     for (const TMonitor& monitor : scene.Monitors) {
-        text += " " + std::to_string(monitor.X) + "," + std::to_string(monitor.Y) + "," +
-                std::to_string(monitor.Width) + "x" + std::to_string(monitor.Height);
+        add({" ", std::to_string(monitor.X), ",", std::to_string(monitor.Y), ",",
+             std::to_string(monitor.Width), "x", std::to_string(monitor.Height)});
     }
     text += "\ndeliveries";
     for (const auto& delivery : deliveries) {
-        text += " " + delivery->Name();
+        add({" ", delivery->Name()});
     }
     return text;
 }

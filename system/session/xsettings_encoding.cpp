@@ -28,9 +28,9 @@ class Writer {
     void Zeros(std::size_t count) { data_.insert(data_.end(), count, 0); }
     template <typename T>
     void Native(T value) {
-        std::uint8_t bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        data_.insert(data_.end(), bytes, bytes + sizeof(T));
+        const std::size_t at = data_.size();
+        data_.resize(at + sizeof(T));
+        std::memcpy(data_.data() + at, &value, sizeof(T));
     }
     void Text(const std::string& text) {
         data_.insert(data_.end(), text.begin(), text.end());

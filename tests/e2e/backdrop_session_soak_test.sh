@@ -23,12 +23,14 @@ session_start_painted
 
 # Burst n writes ten keys one after the other, the pattern four times; the last pattern differs
 # from the burst before's. The file's versions are made first, so that the writes come as close
-# together as OK's.
+# together as OK's, and outside the followed directory: made beside win.ini, they would be changes
+# the session sees, and on a busy machine their making would stretch the burst to its longest wait,
+# which then ends it in the middle of the renames.
 last_pattern() {
     echo "$(($1 % 200 + 1)) 0 255 0 $(($1 % 7)) 0 0 0"
 }
 burst() {
-    local n=$1 file=$E2E_WINDOWS/win.ini i
+    local n=$1 file=$E2E_WINDOWS/win.ini version=$E2E_ROOT/versions/win.ini i
     local -a writes=(
         "Desktop Pattern 255_255_255_255_0_0_0_0" "windows BorderWidth $((n % 9 + 1))"
         "Desktop Pattern 1_2_3_4_5_6_7_8" "Desktop TileWallPaper $((n % 2))"
@@ -36,15 +38,16 @@ burst() {
         "windows CursorBlinkRate $((300 + n))" "Desktop GridGranularity $((n % 4))"
         "Desktop Wallpaper (None)" "Desktop Pattern $(last_pattern "$n" | tr ' ' _)"
     )
-    cp "$file" "$file.0"
+    mkdir -p "${version%/*}"
+    cp "$file" "$version.0"
     for ((i = 0; i < 10; i++)); do
         read -r section key value <<<"${writes[i]}"
-        session_ini_version "$file.$i" "$file.$((i + 1))" "$section" "$key" "${value//_/ }"
+        session_ini_version "$version.$i" "$version.$((i + 1))" "$section" "$key" "${value//_/ }"
     done
     # One process renames them, so that a busy machine cannot put a pause between two writes.
-    perl -e 'for my $i (1 .. 10) { rename("$ARGV[0].$i", $ARGV[0]) or die "$!\n" }' "$file" ||
-        e2e_fail "cannot replace win.ini"
-    rm -f "$file.0"
+    perl -e 'for my $i (1 .. 10) { rename("$ARGV[0].$i", $ARGV[1]) or die "$!\n" }' \
+        "$version" "$file" || e2e_fail "cannot replace win.ini"
+    rm -f "$version.0"
 }
 
 # One burst's repaint is the next change of the root's pixmap, names the pixmap the root has now

@@ -39,13 +39,16 @@ attached() {
 }
 change() {
     local n=$1
-    local file=$E2E_WINDOWS/win.ini
-    session_ini_version "$file" "$file.1" Desktop Pattern "255 0 255 0 255 0 255 0"
-    session_ini_version "$file.1" "$file.2" Desktop Pattern "$(pattern_of "$n" | tr , ' ')" \
+    local file=$E2E_WINDOWS/win.ini version=$E2E_ROOT/versions/win.ini
+    # The versions are made outside the followed directory, so that their making is no part of
+    # the burst the session sees.
+    mkdir -p "${version%/*}"
+    session_ini_version "$file" "$version.1" Desktop Pattern "255 0 255 0 255 0 255 0"
+    session_ini_version "$version.1" "$version.2" Desktop Pattern "$(pattern_of "$n" | tr , ' ')" \
         windows BorderWidth $((n % 9 + 1))
     # One process renames both, so that a busy machine cannot put a pause between the writes.
-    perl -e 'for my $i (1 .. 2) { rename("$ARGV[0].$i", $ARGV[0]) or die "$!\n" }' "$file" ||
-        e2e_fail "cannot replace win.ini"
+    perl -e 'for my $i (1 .. 2) { rename("$ARGV[0].$i", $ARGV[1]) or die "$!\n" }' \
+        "$version" "$file" || e2e_fail "cannot replace win.ini"
     wl_wait_output "change $n" HEADLESS-1 --pattern "$(pattern_of "$n")"
     wl_wait_output "change $n" HEADLESS-2 --pattern "$(pattern_of "$n")" --origin 160,0
 }

@@ -223,12 +223,32 @@ void KeyClicks(QWidget* widget, std::string_view text) {
     }
 }
 
-void ClickIn(QWidget* widget, const QRect& area) {
+bool Clickable(QWidget* widget, const QRect& area) {
     if (area.isEmpty()) {
         ADD_FAILURE() << "nothing there to click on " << widget->objectName().toStdString();
+        return false;
+    }
+    return true;
+}
+
+void ClickIn(QWidget* widget, const QRect& area) {
+    if (Clickable(widget, area)) {
+        MouseClick(widget, area.center());
+    }
+}
+
+// A click on a part that repeats while the button is held (scroll bar arrows and trough, spin
+// buttons): press and release reach the window with no event handled between them, so that the
+// repeat's timer cannot fire when a busy machine holds the test up after the press. A click is
+// then one step, as a user's quick click is.
+void ClickOnceIn(QWidget* widget, const QRect& area) {
+    if (!Clickable(widget, area)) {
         return;
     }
-    MouseClick(widget, area.center());
+    const QPoint at = area.center();
+    MouseMoveTo(widget, at);
+    QTest::mouseClick(WindowHandleOf(widget), Qt::LeftButton, Qt::NoModifier, InWindow(widget, at));
+    ProcessEvents();
 }
 
 // What the window last painted, at the screen's resolution: its backing store where that is an
@@ -430,19 +450,19 @@ void PickItem(TComboBox& combo, int index) {
 
 void ClickArrow(TScrollBar& bar, bool towardsMax) {
     auto* scrollBar = static_cast<QScrollBar*>(WidgetOf(bar));
-    ClickIn(scrollBar, ScrollBarPart(scrollBar, towardsMax ? QStyle::SC_ScrollBarAddLine
-                                                           : QStyle::SC_ScrollBarSubLine));
+    ClickOnceIn(scrollBar, ScrollBarPart(scrollBar, towardsMax ? QStyle::SC_ScrollBarAddLine
+                                                               : QStyle::SC_ScrollBarSubLine));
 }
 
 void ClickTrough(TScrollBar& bar, bool towardsMax) {
     auto* scrollBar = static_cast<QScrollBar*>(WidgetOf(bar));
-    ClickIn(scrollBar, ScrollBarPart(scrollBar, towardsMax ? QStyle::SC_ScrollBarAddPage
-                                                           : QStyle::SC_ScrollBarSubPage));
+    ClickOnceIn(scrollBar, ScrollBarPart(scrollBar, towardsMax ? QStyle::SC_ScrollBarAddPage
+                                                               : QStyle::SC_ScrollBarSubPage));
 }
 
 void ClickSpinButton(TSpinEdit& spin, bool up) {
     auto* field = static_cast<TSpinField*>(WidgetOf(spin));
-    ClickIn(field, field->ButtonRect(up));
+    ClickOnceIn(field, field->ButtonRect(up));
 }
 
 void FocusAway(TControl& control) {
@@ -555,6 +575,11 @@ TShownImage ShownOf(const QImage& shown) {
 TShownImage ShownImage(TImage& image) {
     ProcessEvents();
     return ShownOf(LastPainted(WidgetOf(image)));
+}
+
+TShownImage RenderedImage(TImage& image) {
+    ProcessEvents();
+    return ShownOf(WidgetOf(image)->grab().toImage());
 }
 
 TShownImage ShownWindow(TForm& form) {
