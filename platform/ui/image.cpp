@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/ui/control_factory.h"
@@ -62,12 +63,32 @@ QRgb RgbOf(TColor c) {
     return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-// One run of picture pixels to screen pixels, in a loop the compiler does several pixels at a
-// time.
-void ConvertRun(const TColor* from, QRgb* to, int count) {
+// One run of picture pixels to screen pixels, in loops the compiler does several pixels at a
+// time: with shifts and masks where that is all there is, and where byte shuffles are there,
+// by turning the picture's 0x00BBGGRR round byte by byte into the screen's 0xFFRRGGBB.
+void ConvertRunPlain(const TColor* from, QRgb* to, int count) {
     for (int x = 0; x < count; ++x) {
         to[x] = RgbOf(from[x]);
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void ConvertRunAvx2(const TColor* from, QRgb* to, int count) {
+    for (int x = 0; x < count; ++x) {
+        to[x] = __builtin_bswap32(static_cast<std::uint32_t>(from[x]) << 8) | 0xFF000000U;
+    }
+}
+#endif
+
+void ConvertRun(const TColor* from, QRgb* to, int count) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        ConvertRunAvx2(from, to, count);
+        return;
+    }
+#endif
+    ConvertRunPlain(from, to, count);
 }
 
 // Brings the screen pixels of `area` (in screen pixels, inside `shown`) up to date with the
@@ -237,18 +258,22 @@ void TImageView::resizeEvent(QResizeEvent*) {
     }
 }
 
-// Changes to the same rows join one band.
+// Changes to the same rows join one band. A change below every band (the sample's rows, each
+// further down than the last) starts one without a search.
 void TImageView::AddToBands(const TRect& changed) {
     constexpr std::size_t kMostBands = 32;
-    lastBand_ = static_cast<std::size_t>(std::find_if(changed_.begin(), changed_.end(),
-                                                      [&](const TRect& band) {
-                                                          return band.Top == changed.Top &&
-                                                                 band.Bottom == changed.Bottom;
-                                                      }) -
-                                         changed_.begin());
+    const auto sameRows = [&](const TRect& band) {
+        return band.Top == changed.Top && band.Bottom == changed.Bottom;
+    };
+    lastBand_ = changed_.size();
+    if (!changed_.empty() && changed.Top <= deepestTop_) {
+        lastBand_ = static_cast<std::size_t>(
+            std::find_if(changed_.begin(), changed_.end(), sameRows) - changed_.begin());
+    }
     if (lastBand_ < changed_.size()) {
         changed_[lastBand_] = changed_[lastBand_].United(changed);
     } else if (changed_.size() < kMostBands) {
+        deepestTop_ = changed_.empty() ? changed.Top : std::max(deepestTop_, changed.Top);
         changed_.push_back(changed);
     } else {
         TRect all = changed;
@@ -256,6 +281,7 @@ void TImageView::AddToBands(const TRect& changed) {
             all = all.United(band);
         }
         changed_.assign(1, all);
+        deepestTop_ = all.Top;
         lastBand_ = 0;
     }
 }

@@ -44,6 +44,7 @@ class TImageView : public QWidget {
     // within the same rows, or one rectangle around them all.
     std::vector<TRect> changed_;
     std::size_t lastBand_ = 0;   // the band the last change joined
+    int deepestTop_ = 0;         // the lowest top of the bands, while there are any
     QPointer<QWidget> watched_;  // the window whose repaint requests are watched
     int shownWidth_ = 0;         // the picture's size when last shown
     int shownHeight_ = 0;
