@@ -1,27 +1,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profile/distinct_names.h"
 
-void DistinctNames::Remark(std::size_t bitCount) {
-    bits_.assign(bitCount / 64, 0);
-    bitMask_ = bitCount - 1;
-    sharedBits_.clear();
-    marked_ = 0;
-    MarkUpTo(hashes_.size());
+#include <bit>
+
+namespace {
+
+// About this many names a group: a group's table of slots stays within the first-level cache.
+constexpr std::size_t kNamesPerGroup = 256;
+// Bits per name of the bitmap that bounds the repeats: few distinct names share a bit.
+constexpr std::size_t kBitsPerName = 16;
+
+}  // namespace
+
+DistinctNames::Groups DistinctNames::Group() const {
+    const std::size_t count = hashes_.size();
+    const int groupBits = std::min(16, static_cast<int>(std::bit_width(count / kNamesPerGroup)));
+    const int shift = 32 - groupBits;
+    const auto groupOf = [&](std::uint32_t hash) {
+        return groupBits == 0 ? 0 : static_cast<std::size_t>(hash >> shift);
+    };
+    Groups groups;
+    groups.starts.assign((std::size_t{1} << groupBits) + 1, 0);
+    for (const std::uint32_t hash : hashes_) {
+        ++groups.starts[groupOf(hash) + 1];
+    }
+    for (std::size_t g = 1; g < groups.starts.size(); ++g) {
+        groups.starts[g] += groups.starts[g - 1];
+    }
+    std::vector<std::size_t> next(groups.starts.begin(), groups.starts.end() - 1);
+    groups.entries.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t hash = hashes_[i];
+        groups.entries[next[groupOf(hash)]++] = std::uint64_t{hash} << 32 | i;
+    }
+    return groups;
 }
 
-std::vector<std::uint64_t> DistinctNames::NamesOfSharedBits() const {
-    std::vector<std::uint64_t> shared(bits_.size(), 0);
-    for (const std::uint32_t bit : sharedBits_) {
-        shared[bit / 64] |= std::uint64_t{1} << (bit % 64);
+std::size_t DistinctNames::RepeatsAtMost() const {
+    const std::size_t bitCount =
+        std::bit_ceil(std::max<std::size_t>(64, kBitsPerName * hashes_.size()));
+    std::vector<std::uint64_t> bits(bitCount / 64, 0);
+    std::size_t marked = 0;  // names whose bit was marked already
+    for (const std::uint32_t hash : hashes_) {
+        const std::size_t bit = hash & (bitCount - 1);
+        const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+        std::uint64_t& word = bits[bit / 64];
+        marked += (word & mask) != 0 ? 1 : 0;
+        word |= mask;
     }
-    std::vector<std::uint64_t> keys;
-    for (std::size_t i = 0; i < hashes_.size(); ++i) {
-        const std::size_t bit = hashes_[i] & bitMask_;
-        if ((shared[bit / 64] >> (bit % 64) & 1) != 0) {
-            keys.push_back(std::uint64_t{hashes_[i]} << 32 | i);
-        }
-    }
-    return keys;
+    return marked;
 }
 
 void DistinctNames::Drop(const std::vector<std::size_t>& repeats) {
@@ -38,5 +65,4 @@ void DistinctNames::Drop(const std::vector<std::size_t>& repeats) {
         }
     }
     hashes_.resize(count);
-    Remark(bits_.size() * 64);
 }

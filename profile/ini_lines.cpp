@@ -73,15 +73,7 @@ const IniLine* IniLineScanner::Next() {
             return LineInChunk(lf);
         }
     }
-    line_.kind = IniLine::Kind::kOther;
-    line_.begin = position_;
-    line_.valueBegin = 0;
-    line_.name = {};
-    line_.nameCut = false;
-    line_.value = {};
-    line_.blank = false;
-    line_.endsWithLf = false;
-    line_.inPlace = false;
+    StartLine(false);
     state_ = State::kLeading;
     pendingBlanks_.clear();
     pendingBlanksCut_ = false;
@@ -149,14 +141,26 @@ const IniLine* IniLineScanner::Next() {
     return FinishFed(pendingCr_ ? position_ - 1 : position_, position_, false);
 }
 
+// The line's fields as for a line of no kind, beginning at the position reached. Set one by one:
+// assigning a whole new line is a string instruction with a slow start, once every line.
+void IniLineScanner::StartLine(bool inPlace) {
+    line_.kind = IniLine::Kind::kOther;
+    line_.begin = position_;
+    line_.valueBegin = 0;
+    line_.name = {};
+    line_.nameCut = false;
+    line_.value = {};
+    line_.blank = false;
+    line_.endsWithLf = false;
+    line_.inPlace = inPlace;
+}
+
 // The line from the chunk's byte `used_` to its LF at `lf`, taken apart where it lies.
 IniLine* IniLineScanner::LineInChunk(std::size_t lf) {
     const std::size_t begin = used_;
     const std::size_t end = lf > begin && chunk_.bytes[lf - 1] == '\r' ? lf - 1 : lf;
     const std::uint64_t chunkOffset = position_ - begin;
-    line_ = IniLine{};
-    line_.begin = position_;
-    line_.inPlace = true;
+    StartLine(true);
     state_ = TakeApart(begin, end, chunkOffset);
     position_ = chunkOffset + lf + 1;
     used_ = lf + 1;

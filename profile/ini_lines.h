@@ -74,6 +74,7 @@ class IniLineScanner {
     enum class State { kLeading, kSectionName, kSectionRest, kKeyName, kValue, kOther };
 
     bool NextChunk();
+    void StartLine(bool inPlace);
     IniLine* LineInChunk(std::size_t lf);
     State TakeApart(std::size_t begin, std::size_t end, std::uint64_t chunkOffset);
     void FindNulFrom(std::size_t from);

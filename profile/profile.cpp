@@ -2,6 +2,7 @@
 #include "profile/profile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -24,6 +25,32 @@ namespace {
 
 constexpr std::size_t kMaxNameLength = 127;
 
+// The text as a string, those of up to 15 bytes (held in the string itself) copied with fixed
+// moves: the compiler's copy of so few bytes of unknown length is a string instruction whose
+// start costs more than the whole of such a copy, once every name.
+std::string ShortText(std::string_view text) {
+    const std::size_t n = text.size();
+    if (n > 15) {
+        return std::string(text);
+    }
+    const char* const from = text.data();
+    char bytes[16] = {};
+    if (n >= 8) {
+        std::memcpy(bytes, from, 8);
+        std::memcpy(bytes + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(bytes, from, 4);
+        std::memcpy(bytes + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        bytes[0] = from[0];
+        bytes[n / 2] = from[n / 2];
+        bytes[n - 1] = from[n - 1];
+    }
+    std::string copy(bytes, 15);
+    copy.resize(n);
+    return copy;
+}
+
 // The key names of one section from one reading of the file, each distinct name once (cut to
 // 255 characters as listed names are) in the order of first occurrence. Each is kept as the text
 // it lists as: the name alone, or, for the lines, name=value with the value a read of the name
@@ -41,7 +68,7 @@ class ListedKeys {
             VisitSectionKeys(scanner, sectionName, [&](const IniLine& line) {
                 const std::string_view name = line.name.substr(0, kMaxTextLength);
                 if (keep_ == Keep::kNames) {
-                    texts_.emplace_back(name);
+                    texts_.push_back(ShortText(name));
                 } else if (line.inPlace && name.data() + name.size() + 1 == line.value.data()) {
                     // name=value as it stands in the file (no blanks around the name), in one copy.
                     texts_.emplace_back(name.data(), name.size() + 1 + line.value.size());
@@ -54,8 +81,7 @@ class ListedKeys {
                 anyLong_ = anyLong_ || name.size() > kMaxNameLength;
                 anyEmptyValue_ = anyEmptyValue_ || line.value.empty();
                 if (texts_.size() >= compactAt) {
-                    KeepFirstOccurrences(names);
-                    compactAt = std::max(kFirstCompaction, 4 * texts_.size());
+                    compactAt = NextCompaction(names);
                 }
                 return true;
             });
@@ -116,6 +142,18 @@ class ListedKeys {
     // Repeated names are dropped as the reading goes, each time the names kept have grown
     // fourfold, so that a section repeating a few names endlessly holds no more than a few.
     static constexpr std::size_t kFirstCompaction = 64 * 1024;
+
+    // Drops the repeats where they could be many, and says when to look again: once the names
+    // kept have grown fourfold past those known to be distinct. Where no more than half the names
+    // can be repeats, dropping them would not halve what is kept, and is left for later.
+    std::size_t NextCompaction(DistinctNames& names) {
+        const std::size_t mayRepeat = names.RepeatsAtMost();
+        if (2 * mayRepeat > texts_.size()) {
+            KeepFirstOccurrences(names);
+            return std::max(kFirstCompaction, 4 * texts_.size());
+        }
+        return std::max(kFirstCompaction, 4 * (texts_.size() - mayRepeat));
+    }
 
     // Drops every name but the first of each, with the texts of those dropped.
     void KeepFirstOccurrences(DistinctNames& names) {

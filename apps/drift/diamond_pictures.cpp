@@ -123,11 +123,6 @@ void DiamondPictures::Prepare(const Scheme& scheme, double cell, double angle) {
     }
 }
 
-TRect DiamondPictures::Box(int level, int x, int y) const {
-    const TRect& place = places_[static_cast<std::size_t>(level)];
-    return {place.Left + x, place.Top + y, place.Right + x, place.Bottom + y};
-}
-
 // The loops below keep the frame's and the diamond's numbers in locals: the pixels they write
 // could otherwise be taken for those numbers, to be read again after every write.
 void DiamondPictures::Copy(const TArgbView& frame, const Diamond& diamond) const {
@@ -188,6 +183,31 @@ void DiamondPictures::EraseUncovered(const TArgbView& frame, const Diamond& was,
         if (left <= right) {
             FillFew(row + left, row + right + 1, ground);
         }
+    }
+}
+
+void DiamondPictures::Prefetch(const TArgbView& frame, const Diamond& diamond) const {
+    if (diamond.level < 0) {
+        return;
+    }
+    constexpr std::ptrdiff_t kLine = 64;
+    const int x = diamond.x, y = diamond.y, width = frame.Width, side = size_;
+    const Run* runs = runs_.data() + static_cast<std::ptrdiff_t>(diamond.level) * side;
+    const TArgb* const pixels = frame.Pixels;
+    const std::ptrdiff_t stride = frame.Stride;
+    const int bottom = std::min(diamond.box.Bottom, frame.Height);
+    for (int at = std::max(diamond.box.Top, 0); at < bottom; ++at) {
+        const int left = std::max(runs[at - y].first, -x);
+        const int right = std::min(runs[at - y].last, width - 1 - x);
+        if (left > right) {
+            continue;
+        }
+        const char* first = reinterpret_cast<const char*>(pixels + at * stride + x + left);
+        const char* last = reinterpret_cast<const char*>(pixels + at * stride + x + right);
+        for (; first <= last; first += kLine) {
+            __builtin_prefetch(first, 1);
+        }
+        __builtin_prefetch(last, 1);
     }
 }
 

@@ -37,9 +37,14 @@ class DiamondPictures {
     // lattice so fine that their smoothed edges meet, where each is blended onto the ground.
     bool Copied() const { return copied_; }
     // The pixels of the screen a diamond at (x, y) with this swell covers.
-    TRect Box(int level, int x, int y) const;
+    TRect Box(int level, int x, int y) const {
+        const TRect& place = places_[static_cast<std::size_t>(level)];
+        return {place.Left + x, place.Top + y, place.Right + x, place.Bottom + y};
+    }
     // Writes the diamond's pixels, the ground blended in.
     void Copy(const TArgbView& frame, const Diamond& diamond) const;
+    // Asks for the frame's cache lines that the diamond's pixels are in, to be written soon.
+    void Prefetch(const TArgbView& frame, const Diamond& diamond) const;
     // Whether each swell's pixels hold those of every smaller one in the same place.
     bool Nested() const { return !coveringUpTo_.empty() && coveringUpTo_[0] == kLevels - 1; }
     // Writes the diamond's picture, the ground around the diamond included, over the pixels of

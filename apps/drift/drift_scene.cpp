@@ -80,32 +80,54 @@ void DriftScene::DrawChanges(const TArgbView& frame) {
     // what it was and is, picture and ground at once: in place, its pixels meet no pixels of a
     // neighbour in place, as swells stay apart at their largest. After a new turn's pictures
     // every diamond is drawn anew, the old ones erased by the pictures they were drawn with.
+    // By the next frame the rows it writes have left the cache: each pass asks for the lines
+    // of the diamond a few further on while it writes this one.
     const TArgb ground = Ground();
     const bool turned = drawnGeneration_ != pictures_.Generation();
     const bool nested = !turned && pictures_.Nested();
-    changedIndices_.clear();
+    erased_.clear();
+    copiedOver_.clear();
+    copiedAnew_.clear();
     for (std::size_t i = 0; i < diamonds_.size(); ++i) {
         const Diamond& was = drawn_[i];
         const Diamond& is = diamonds_[i];
         if (turned ? was.level < 0 && is.level < 0 : was.DrawnAlike(is)) {
             continue;
         }
-        changedIndices_.push_back(i);
-        if (was.level >= 0 && !(nested && InPlace(was, is))) {
-            pictures_.EraseUncovered(frame, was, is, ground, turned);
+        const bool inPlace = nested && InPlace(was, is);
+        if (was.level >= 0 && !inPlace) {
+            erased_.push_back(i);
+        }
+        if (inPlace) {
+            copiedOver_.push_back(i);
+        } else if (is.level >= 0) {
+            copiedAnew_.push_back(i);
         }
     }
-    for (const std::size_t i : changedIndices_) {
-        if (nested && InPlace(drawn_[i], diamonds_[i])) {
-            pictures_.CopyOver(frame, diamonds_[i], std::max(drawn_[i].level, diamonds_[i].level));
-        }
-    }
-    for (const std::size_t i : changedIndices_) {
-        if (diamonds_[i].level >= 0 && !(nested && InPlace(drawn_[i], diamonds_[i]))) {
-            pictures_.Copy(frame, diamonds_[i]);
-        }
-    }
+    DrawAhead(frame, erased_, [&](const Diamond& was, const Diamond& is) {
+        pictures_.EraseUncovered(frame, was, is, ground, turned);
+    });
+    DrawAhead(frame, copiedOver_, [&](const Diamond& was, const Diamond& is) {
+        pictures_.CopyOver(frame, is, std::max(was.level, is.level));
+    });
+    DrawAhead(frame, copiedAnew_,
+              [&](const Diamond&, const Diamond& is) { pictures_.Copy(frame, is); });
     Drawn();
+}
+
+template <typename Draw>
+void DriftScene::DrawAhead(const TArgbView& frame, const std::vector<std::size_t>& indices,
+                           const Draw& draw) const {
+    constexpr std::size_t kAhead = 2;
+    for (std::size_t k = 0; k < std::min(kAhead, indices.size()); ++k) {
+        pictures_.Prefetch(frame, diamonds_[indices[k]]);
+    }
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        if (k + kAhead < indices.size()) {
+            pictures_.Prefetch(frame, diamonds_[indices[k + kAhead]]);
+        }
+        draw(drawn_[indices[k]], diamonds_[indices[k]]);
+    }
 }
 
 void DriftScene::Drawn() {

@@ -36,6 +36,10 @@ class DriftScene {
   private:
     void Compute();
     void Drawn();
+    // Draws each diamond of `indices` (its last frame's and this frame's place) with `draw`.
+    template <typename Draw>
+    void DrawAhead(const TArgbView& frame, const std::vector<std::size_t>& indices,
+                   const Draw& draw) const;
     TArgb Ground() const { return kOpaque | kSchemes[static_cast<std::size_t>(scheme_)].ground; }
 
     int width_ = 0;
@@ -43,10 +47,14 @@ class DriftScene {
     int scheme_ = 0;
     double phase_ = 0;
     DiamondPictures pictures_;
-    std::vector<Diamond> diamonds_;            // of the current frame
-    std::vector<Diamond> drawn_;               // as the last frame drawn has them
-    int drawnGeneration_ = 0;                  // of the pictures they were drawn with
-    std::vector<std::size_t> changedIndices_;  // of the frame being drawn, kept for its memory
-    bool whole_ = true;                        // the next repaint draws everything
-    TRect changed_;                            // around the changes since the last repaint
+    std::vector<Diamond> diamonds_;  // of the current frame
+    std::vector<Diamond> drawn_;     // as the last frame drawn has them
+    int drawnGeneration_ = 0;        // of the pictures they were drawn with
+    // Of the frame being drawn, kept for their memory: the diamonds to erase, those drawn over
+    // their last swell in place, and those copied anew.
+    std::vector<std::size_t> erased_;
+    std::vector<std::size_t> copiedOver_;
+    std::vector<std::size_t> copiedAnew_;
+    bool whole_ = true;  // the next repaint draws everything
+    TRect changed_;      // around the changes since the last repaint
 };

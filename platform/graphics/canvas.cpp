@@ -6,6 +6,30 @@
 
 #include "platform/graphics/graphics.h"
 
+namespace {
+
+// Sets row[from..to] to `colour`, widening [first, last] to the pixels that were another colour.
+// Only the part between the first and the last differing pixel is written: a painted cell
+// differs at once at both ends, a cell that has the colour already is only compared.
+void FillRun(TColor* row, int from, int to, TColor colour, int& first, int& last) {
+    int left = from;
+    while (left <= to && row[left] == colour) {
+        ++left;
+    }
+    if (left > to) {
+        return;
+    }
+    int end = to;
+    while (row[end] == colour) {
+        --end;
+    }
+    std::fill(row + left, row + end + 1, colour);
+    first = std::min(first, left);
+    last = std::max(last, end);
+}
+
+}  // namespace
+
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (x1 > x2) {
         std::swap(x1, x2);
@@ -31,18 +55,21 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     TRect changed;
     for (int y = fromY; y <= toY; ++y) {
         TColor* row = target_.Row(y);
-        int first = -1;
-        int last = -1;
-        for (int x = fromX; x <= toX; ++x) {
-            const bool outline = x == x1 || x == right || y == y1 || y == bottom;
-            const TColor colour = outline ? pen : brush;
-            if (row[x] != colour) {
-                row[x] = colour;
-                first = first < 0 ? x : first;
-                last = x;
+        int first = toX + 1;
+        int last = fromX - 1;
+        if (y == y1 || y == bottom) {
+            FillRun(row, fromX, toX, pen, first, last);
+        } else {
+            // The outline's two columns, when they are inside the target, and the fill between.
+            if (x1 >= fromX) {
+                FillRun(row, x1, x1, pen, first, last);
+            }
+            FillRun(row, std::max(x1 + 1, fromX), std::min(right - 1, toX), brush, first, last);
+            if (right <= toX && right > x1) {
+                FillRun(row, right, right, pen, first, last);
             }
         }
-        if (first >= 0) {
+        if (first <= last) {
             changed = changed.United({first, y, last + 1, y + 1});
         }
     }

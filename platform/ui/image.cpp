@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QBackingStore>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -6,6 +7,7 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/ui/control_factory.h"
@@ -61,12 +63,32 @@ QRgb RgbOf(TColor c) {
     return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-// One run of picture pixels to screen pixels, in a loop the compiler does several pixels at a
-// time.
-void ConvertRun(const TColor* from, QRgb* to, int count) {
+// One run of picture pixels to screen pixels, in loops the compiler does several pixels at a
+// time: with shifts and masks where that is all there is, and where byte shuffles are there,
+// by turning the picture's 0x00BBGGRR round byte by byte into the screen's 0xFFRRGGBB.
+void ConvertRunPlain(const TColor* from, QRgb* to, int count) {
     for (int x = 0; x < count; ++x) {
         to[x] = RgbOf(from[x]);
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void ConvertRunAvx2(const TColor* from, QRgb* to, int count) {
+    for (int x = 0; x < count; ++x) {
+        to[x] = __builtin_bswap32(static_cast<std::uint32_t>(from[x]) << 8) | 0xFF000000U;
+    }
+}
+#endif
+
+void ConvertRun(const TColor* from, QRgb* to, int count) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        ConvertRunAvx2(from, to, count);
+        return;
+    }
+#endif
+    ConvertRunPlain(from, to, count);
 }
 
 // Brings the screen pixels of `area` (in screen pixels, inside `shown`) up to date with the
@@ -99,6 +121,27 @@ void ConvertArea(const TBitmap& picture, qreal scale, QImage& shown, const QRect
         for (int x = 0; x < area.width(); ++x) {
             line[x] = RgbOf(source[column[static_cast<std::size_t>(x)]]);
         }
+    }
+}
+
+// Whether a buffer of this form keeps an opaque pixel as the same 32-bit word as RGB32 does.
+bool TakesRgb32(QImage::Format format) {
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The picture pixels of `area` (picture pixels, inside the picture) into `target` at
+// `area` moved by `offset`, one screen pixel per picture pixel.
+void ConvertInto(const TBitmap& picture, QImage& target, const QRect& area, QPoint offset) {
+    const TColor* pixels = picture.Pixels().data();
+    const auto width = static_cast<std::size_t>(picture.Width());
+    uchar* bits = target.bits();
+    const auto lineBytes = static_cast<std::size_t>(target.bytesPerLine());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* line =
+            reinterpret_cast<QRgb*>(bits + static_cast<std::size_t>(y + offset.y()) * lineBytes);
+        ConvertRun(pixels + static_cast<std::size_t>(y) * width + area.left(),
+                   line + area.left() + offset.x(), area.width());
     }
 }
 
@@ -169,7 +212,11 @@ void TImageView::WatchRepaintRequests() {
 
 bool TImageView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::UpdateRequest && watched == watched_ && !changed_.empty()) {
-        ConvertChanged();
+        if (WindowBufferTakesPixels()) {
+            shownBehind_ = true;  // the repaint converts straight into the window's buffer
+        } else {
+            ConvertChanged();
+        }
         update(RegionOfBands());
         changed_.clear();
     }
@@ -211,18 +258,22 @@ void TImageView::resizeEvent(QResizeEvent*) {
     }
 }
 
-// Changes to the same rows join one band.
+// Changes to the same rows join one band. A change below every band (the sample's rows, each
+// further down than the last) starts one without a search.
 void TImageView::AddToBands(const TRect& changed) {
     constexpr std::size_t kMostBands = 32;
-    lastBand_ = static_cast<std::size_t>(std::find_if(changed_.begin(), changed_.end(),
-                                                      [&](const TRect& band) {
-                                                          return band.Top == changed.Top &&
-                                                                 band.Bottom == changed.Bottom;
-                                                      }) -
-                                         changed_.begin());
+    const auto sameRows = [&](const TRect& band) {
+        return band.Top == changed.Top && band.Bottom == changed.Bottom;
+    };
+    lastBand_ = changed_.size();
+    if (!changed_.empty() && changed.Top <= deepestTop_) {
+        lastBand_ = static_cast<std::size_t>(
+            std::find_if(changed_.begin(), changed_.end(), sameRows) - changed_.begin());
+    }
     if (lastBand_ < changed_.size()) {
         changed_[lastBand_] = changed_[lastBand_].United(changed);
     } else if (changed_.size() < kMostBands) {
+        deepestTop_ = changed_.empty() ? changed.Top : std::max(deepestTop_, changed.Top);
         changed_.push_back(changed);
     } else {
         TRect all = changed;
@@ -230,6 +281,7 @@ void TImageView::AddToBands(const TRect& changed) {
             all = all.United(band);
         }
         changed_.assign(1, all);
+        deepestTop_ = all.Top;
         lastBand_ = 0;
     }
 }
@@ -237,7 +289,7 @@ void TImageView::AddToBands(const TRect& changed) {
 // The changed bands into the screen form; a form that must be made again is made whole when
 // it is painted.
 void TImageView::ConvertChanged() {
-    if (shown_.isNull() || shown_.devicePixelRatio() != devicePixelRatioF()) {
+    if (shown_.isNull() || shown_.devicePixelRatio() != devicePixelRatioF() || shownBehind_) {
         return;
     }
     const TBitmap& picture = image_->Picture();
@@ -245,6 +297,42 @@ void TImageView::ConvertChanged() {
     for (const TRect& band : changed_) {
         ConvertArea(picture, scale, shown_, ScreenAreaOf(band, scale, shown_));
     }
+}
+
+// The window's buffer when this repaint goes straight into it, as an image Qt paints the window
+// into at one buffer pixel per layout pixel, with where the image's (0, 0) lies in it; null
+// when the repaint goes elsewhere (a grab, a rendering into a picture) or through a painter
+// of its own.
+QImage* TImageView::WindowBufferPaintedInto(QPoint& offset) const {
+    QPoint redirection;
+    QPaintDevice* device = redirected(&redirection);
+    if (device == nullptr || sharedPainter() != nullptr) {
+        return nullptr;
+    }
+    QBackingStore* store = window()->backingStore();
+    if (store == nullptr || store->paintDevice() != device ||
+        device->devType() != QInternal::Image) {
+        return nullptr;
+    }
+    auto* buffer = static_cast<QImage*>(device);
+    if (buffer->devicePixelRatio() != 1.0 || !TakesRgb32(buffer->format()) ||
+        !buffer->isDetached()) {
+        return nullptr;
+    }
+    offset = -redirection;
+    return buffer;
+}
+
+// Whether the coming repaint can take the picture's pixels straight into the window's buffer,
+// as far as can be told before it begins.
+bool TImageView::WindowBufferTakesPixels() const {
+    if (devicePixelRatioF() != 1.0) {
+        return false;
+    }
+    QBackingStore* store = window()->backingStore();
+    QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+    return device != nullptr && device->devType() == QInternal::Image &&
+           TakesRgb32(static_cast<QImage*>(device)->format());
 }
 
 void TImageView::paintEvent(QPaintEvent* event) {
@@ -255,21 +343,43 @@ void TImageView::paintEvent(QPaintEvent* event) {
     if (picture.Width() == 0 || picture.Height() == 0) {
         return;
     }
+    const bool whole = event->region().rectCount() == 1 && event->rect().contains(rect());
     const qreal scale = devicePixelRatioF();
+    QPoint offset;
+    if (QImage* buffer = scale == 1.0 ? WindowBufferPaintedInto(offset) : nullptr) {
+        // Only the pixels to repaint, converted where the window keeps them: no painter to set
+        // up and no second copy through the form kept for other repaints.
+        const QRect shownArea =
+            QRect(0, 0, picture.Width(), picture.Height()) & buffer->rect().translated(-offset);
+        for (const QRect& each : event->region()) {
+            const QRect area = each & shownArea;
+            if (!area.isEmpty()) {
+                ConvertInto(picture, *buffer, area, offset);
+            }
+        }
+        shownWidth_ = picture.Width();
+        shownHeight_ = picture.Height();
+        shownBehind_ = true;
+        if (whole) {
+            changed_.clear();
+        }
+        return;
+    }
     if (shown_.isNull() || shown_.devicePixelRatio() != scale || picture.Width() != shownWidth_ ||
-        picture.Height() != shownHeight_) {
+        picture.Height() != shownHeight_ || shownBehind_) {
         shownWidth_ = picture.Width();
         shownHeight_ = picture.Height();
         shown_ = QImage(static_cast<int>(std::ceil(shownWidth_ * scale)),
                         static_cast<int>(std::ceil(shownHeight_ * scale)), QImage::Format_RGB32);
         ConvertArea(picture, scale, shown_, shown_.rect());
         shown_.setDevicePixelRatio(scale);
+        shownBehind_ = false;
     } else {
         // A repaint Qt began before the request (an expose): the bands stay to be asked for
         // unless this repaint covers the whole image.
         ConvertChanged();
     }
-    if (event->region().rectCount() == 1 && event->rect().contains(rect())) {
+    if (whole) {
         changed_.clear();
     }
     // The painter is clipped to what needs repainting; the rest of the window stays.

@@ -35,6 +35,8 @@ class TImageView : public QWidget {
     void ConvertChanged();
     QRegion RegionOfBands();
     void CoverIfPictureDoes(const TBitmap& picture);
+    QImage* WindowBufferPaintedInto(QPoint& offset) const;
+    bool WindowBufferTakesPixels() const;
 
     TImage* image_ = nullptr;
     QImage shown_;  // the picture at the screen's resolution, kept between repaints
@@ -42,7 +44,11 @@ class TImageView : public QWidget {
     // within the same rows, or one rectangle around them all.
     std::vector<TRect> changed_;
     std::size_t lastBand_ = 0;   // the band the last change joined
+    int deepestTop_ = 0;         // the lowest top of the bands, while there are any
     QPointer<QWidget> watched_;  // the window whose repaint requests are watched
-    int shownWidth_ = 0;         // the picture's size when shown_ was made
+    int shownWidth_ = 0;         // the picture's size when last shown
     int shownHeight_ = 0;
+    // The picture changed since shown_ was last brought up to date, because the repaints went
+    // straight into the window's buffer.
+    bool shownBehind_ = false;
 };

@@ -7,6 +7,7 @@
 #include "profile/distinct_names.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,52 @@ TEST(DistinctNames, RepeatsAreThoseTheTableRefuses) {
     }
 }
 
-// Enough names that many distinct ones share a bit of the bitmap and the bitmap grows several
-// times; repeats at every distance, in both cases; then the repeats dropped and more names added.
+// Sequences of sizes around the ones at which the names are parted into more groups, the repeats
+// at several distances and in both cases: the repeats are those the table refuses, and the cheap
+// bound is never below them.
+TEST(DistinctNames, RepeatsAndTheirBoundAtTheSizesWhereGroupsAreParted) {
+    struct Case {
+        const char* what;
+        std::size_t names;
+        std::function<std::string(std::size_t)> nameAt;
+    };
+    const auto numbered = [](std::size_t i) { return "Key" + std::to_string(i); };
+    const std::vector<Case> cases = {
+        {"all distinct", 0, numbered},
+        {"each twice, the second in capitals", 0,
+         [&](std::size_t i) { return i % 2 == 0 ? numbered(i / 2) : Upper(numbered(i / 2)); }},
+        {"repeats far back", 0,
+         [&](std::size_t i) { return i % 3 == 2 ? Upper(numbered(i / 7)) : numbered(i); }},
+        {"one name over and over", 0, [](std::size_t i) { return i % 2 == 0 ? "k" : "K"; }},
+    };
+    for (const std::size_t size : {1u, 2u, 255u, 256u, 257u, 511u, 512u, 513u, 1024u, 4097u}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(size) + " names");
+            std::vector<std::string> names;
+            FoldedNameTable<int> table;
+            DistinctNames distinct;
+            std::vector<std::size_t> expected;
+            for (std::size_t i = 0; i < size; ++i) {
+                names.push_back(c.nameAt(i));
+            }
+            for (std::size_t i = 0; i < size; ++i) {
+                if (!table.Add(names[i], 1)) {
+                    expected.push_back(i);
+                }
+                distinct.Add(names[i]);
+            }
+            EXPECT_EQ(distinct.Repeats([&](std::size_t i) { return names[i]; }), expected);
+            EXPECT_GE(distinct.RepeatsAtMost(), expected.size());
+            if (std::string(c.what) == "one name over and over") {
+                EXPECT_EQ(distinct.RepeatsAtMost(), size - 1);
+            }
+        }
+    }
+}
+
+// Enough names that they are parted into many groups and many distinct ones share a bit of the
+// bound's bitmap; repeats at every distance, in both cases; then the repeats dropped and more
+// names added.
 TEST(DistinctNames, ManyNamesFindTheirRepeatsAlsoAfterTheRepeatsAreDropped) {
     std::vector<std::string> names;  // the names still held, in order
     std::vector<std::size_t> expected;
@@ -101,6 +146,7 @@ TEST(DistinctNames, ManyNamesFindTheirRepeatsAlsoAfterTheRepeatsAreDropped) {
     }
     ASSERT_GT(expected.size(), 10000u);
     ASSERT_EQ(distinct.Repeats([&](std::size_t i) { return names[i]; }), expected);
+    EXPECT_GE(distinct.RepeatsAtMost(), expected.size());
 
     distinct.Drop(expected);
     std::vector<std::string> kept;

@@ -105,6 +105,34 @@ TEST(ReadSectionNames, ListsEveryNameHoweverManyBytesTheyTake) {
     EXPECT_EQ(names.Items(), expected);  // about 22,000 bytes of names
 }
 
+// Names of every length a name is copied by pieces at, each byte of them different, and values
+// that follow at once, so that a copy taking a byte too many or too few shows.
+TEST(ReadSectionNames, NamesOfEveryShortLengthComeBackByteForByte) {
+    TempWindowsDir dir;
+    std::string file = "[Patterns]\n";
+    std::vector<std::string> expected;
+    std::vector<std::string> lines;
+    for (std::size_t length = 1; length <= 33; ++length) {
+        std::string name;
+        for (std::size_t i = 0; i < length; ++i) {
+            name += static_cast<char>('A' + (length + i * 7) % 26);
+        }
+        expected.push_back(name);
+        lines.push_back(name + "=v" + std::to_string(length));
+        file += lines.back() + "\n";
+    }
+    dir.Write("control.ini", file);
+    const auto ini = OpenProfile(kControlIni);
+    TStringList names;
+    ReadSectionNames(*ini, kPatternsSection, names);
+    EXPECT_EQ(names.Items(), expected);
+    TStringList bothNames;
+    TStringList bothLines;
+    ReadSectionNamesAndLines(*ini, kPatternsSection, bothNames, bothLines);
+    EXPECT_EQ(bothNames.Items(), expected);
+    EXPECT_EQ(bothLines.Items(), lines);
+}
+
 // A section far longer than the names it repeats: names come back once, in the order of their
 // first lines and with their values, however often and in whatever case they are repeated, and
 // new names among the repeats keep their places.

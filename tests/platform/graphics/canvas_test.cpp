@@ -78,6 +78,13 @@ TEST_F(CanvasTest, ARectangleOutlinesWithThePenAndLeavesOutTheRightAndBottomEdge
         {"empty", 2, 2, 2, 4, {"......", "......", "......", "......", "......"}},
         {"partly outside", -2, 2, 3, 9, {"......", "......", "rrr...", "bbr...", "bbr..."}},
         {"whole", 0, 0, 6, 5, {"rrrrrr", "rbbbbr", "rbbbbr", "rbbbbr", "rrrrrr"}},
+        {"over the right and bottom edges",
+         3,
+         2,
+         9,
+         9,
+         {"......", "......", "...rrr", "...rbb", "...rbb"}},
+        {"over every edge", -1, -1, 7, 6, {"bbbbbb", "bbbbbb", "bbbbbb", "bbbbbb", "bbbbbb"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,6 +241,23 @@ TEST_F(CanvasTest, ADrawingReportsThePixelsItChanged) {
         {"a rectangle clipped at the edges",
          [](TBitmap& b) { b.Canvas().Rectangle(2, -5, 9, 9); },
          {2, 0, 3, 4}},
+        // Only the pixels in other colours are reported, wherever they are in the fill or
+        // the outline.
+        {"a rectangle over its own colours but for one fill pixel",
+         [](TBitmap& b) {
+             b.SetPixel(2, 1, kRed);
+             b.Canvas().Pen.Color = clWhite;
+             b.Canvas().Rectangle(0, 0, 4, 4);
+         },
+         {2, 1, 3, 2}},
+        {"a rectangle over its own colours but for two outline pixels",
+         [](TBitmap& b) {
+             b.SetPixel(3, 1, kRed);
+             b.SetPixel(0, 2, kBlue);
+             b.Canvas().Pen.Color = clWhite;
+             b.Canvas().Rectangle(0, 0, 4, 4);
+         },
+         {0, 1, 4, 3}},
         {"a pixel in its own colour", [](TBitmap& b) { b.Canvas().SetPixel(1, 1, clWhite); }, {}},
         {"a pixel", [](TBitmap& b) { b.Canvas().SetPixel(3, 2, kBlue); }, {3, 2, 4, 3}},
         {"a bitmap differing in one pixel",

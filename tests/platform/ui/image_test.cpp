@@ -101,6 +101,37 @@ TEST_F(ImageTest, SmallDrawingsAfterARepaintShowTheWholePicture) {
     EXPECT_EQ(shown.At(0, static_cast<int>(59 * shown.Scale)), clWhite);
 }
 
+// A rendering of the image anywhere else (a grab) shows what the window shows, after drawings
+// that were repainted into the window only, and after more drawings since the last rendering.
+TEST_F(ImageTest, ARenderingElsewhereShowsWhatTheWindowShows) {
+    TCanvas& canvas = form_.Image1->Canvas();
+    canvas.Brush.Color = kRed;
+    canvas.Rectangle(0, 0, 80, 60);
+    ui_test::ShownImage(*form_.Image1);
+    const auto sameAsWindow = [this] {
+        const ui_test::TShownImage window = ui_test::ShownImage(*form_.Image1);
+        const ui_test::TShownImage rendered = ui_test::RenderedImage(*form_.Image1);
+        EXPECT_EQ(rendered.Width, window.Width);
+        EXPECT_EQ(rendered.Height, window.Height);
+        EXPECT_TRUE(rendered.Pixels == window.Pixels);
+    };
+    canvas.SetPixel(3, 4, clBlack);
+    canvas.Pen.Color = clWhite;
+    canvas.Rectangle(10, 5, 30, 9);
+    {
+        SCOPED_TRACE("first rendering");
+        sameAsWindow();
+    }
+    canvas.SetPixel(79, 59, clBlack);
+    canvas.Brush.Color = clBlack;
+    canvas.Rectangle(40, 20, 44, 50);
+    {
+        SCOPED_TRACE("after more drawings");
+        sameAsWindow();
+    }
+    EXPECT_EQ(ui_test::ShownPixel(*form_.Image1, 42, 30), clBlack);
+}
+
 // Where the picture no longer reaches, the image shows the window's background again, not what
 // the picture showed there before it shrank.
 TEST_F(ImageTest, APictureMadeNarrowerLeavesTheRestToTheWindow) {

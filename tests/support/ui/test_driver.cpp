@@ -577,6 +577,11 @@ TShownImage ShownImage(TImage& image) {
     return ShownOf(LastPainted(WidgetOf(image)));
 }
 
+TShownImage RenderedImage(TImage& image) {
+    ProcessEvents();
+    return ShownOf(WidgetOf(image)->grab().toImage());
+}
+
 TShownImage ShownWindow(TForm& form) {
     ProcessEvents();
     QWidget* window = WindowOf(form);

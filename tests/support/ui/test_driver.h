@@ -123,6 +123,8 @@ struct TShownImage {
     TColor At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
 };
 TShownImage ShownImage(TImage& image);
+// The image painted afresh into a picture of its own, as a grab of it does, not the window.
+TShownImage RenderedImage(TImage& image);
 // The whole window as last painted, frame left out, and where a control lies in it (in the
 // window's layout pixels).
 TShownImage ShownWindow(TForm& form);
