@@ -40,7 +40,9 @@ class DistinctNames {
             if (count < 2) {
                 continue;
             }
-            const std::size_t mask = std::bit_ceil(2 * count) - 1;
+            // Four slots a name or more: a name's first slot is mostly free, so that the search
+            // seldom goes on to the next and its branch is foreseen.
+            const std::size_t mask = std::bit_ceil(4 * count) - 1;
             table.assign(mask + 1, 0);
             for (std::size_t e = 0; e < count; ++e) {
                 const std::uint32_t hash = static_cast<std::uint32_t>(entries[e] >> 32);

@@ -63,7 +63,9 @@ bool IniLineScanner::NextChunk() {
     return true;
 }
 
-const IniLine* IniLineScanner::Next() {
+// The helpers of a line are made part of this, once for every line: their calls, and the fields
+// they set and read back through memory, cost more than their own work.
+[[gnu::flatten]] const IniLine* IniLineScanner::Next() {
     if (ended_) {
         return nullptr;
     }

@@ -14,10 +14,11 @@ session_require_tools() {
     command -v xset >/dev/null || e2e_fail "xset is missing (x11-xserver-utils)"
 }
 
-# From now on every change of _XROOTPMAP_ID is a line on SESSION_SPY. (xprop -spy cannot do it:
-# it gives up on a property that was never set.)
+# From now on every change of _XROOTPMAP_ID is a line on SESSION_SPY, in place of an earlier
+# spy's. (xprop -spy cannot do it: it gives up on a property that was never set.)
 session_spy_root() {
     local line
+    [[ -z $SESSION_SPY ]] || exec {SESSION_SPY}<&-
     exec {SESSION_SPY}< <(exec timeout --foreground "$E2E_LIFETIME" "$SESSION_PROBE" root-changes)
     E2E_PIDS+=($!)
     read -r -t "$E2E_WAIT" -u "$SESSION_SPY" line

@@ -140,8 +140,7 @@ e2e_note "the next session start restores the choice over another program's pict
 stop_session
 paint_as_another_program
 e2e_expect_root_pattern "the other program painted again" "$basket" "$red"
-exec {SESSION_SPY}<&-
-session_spy_root  # afresh: only the paints from now on
+session_spy_root  # only the paints from now on
 start_session_as_autostart
 session_next_paint >/dev/null || exit 1
 e2e_expect_eq "root pixels restored at the session start" \

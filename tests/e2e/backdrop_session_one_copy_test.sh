@@ -22,9 +22,13 @@ run_round() {
     local round="$1" copies="$2" i pid status ended=0 stayed=()
     local -A logs=()
     E2E_STEP="$round"
+    # With --foreground the time limit passes its signal on to the copy alone. Without it, it
+    # follows with SIGCONT to the copy and its group; a SIGCONT that lands while the ending copy's
+    # leak check (the sanitizer build) is stopping its threads cancels that stop, and the check
+    # waits for it forever.
     for ((i = 0; i < copies; i++)); do
         (read -r -u "$gate" _ && cd "$E2E_WINDOWS" &&
-            exec timeout "$round_wait" "$BACKDROP_SESSION") 2>"$E2E_ROOT/copy-$i.log" &
+            exec timeout --foreground "$round_wait" "$BACKDROP_SESSION") 2>"$E2E_ROOT/copy-$i.log" &
         logs[$!]="$E2E_ROOT/copy-$i.log"
     done
     printf '%*s' "$copies" '' | tr ' ' '\n' >&"$gate"

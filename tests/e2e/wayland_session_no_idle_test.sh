@@ -18,7 +18,9 @@ session_add_hanging_saver HANG.SCR
 session_write_ini system.ini boot SCRNSAVE.EXE HANG.SCR
 session_write_ini win.ini windows ScreenSaveTimeOut 1
 
-exec {compositor}< <(exec timeout "$E2E_LIFETIME" "$BARE_COMPOSITOR" wayland-bare)
+# --foreground: the SIGTERM below reaches the compositor alone, with no SIGCONT after it that
+# could cancel the stop of a sanitizer's exit-time leak check.
+exec {compositor}< <(exec timeout --foreground "$E2E_LIFETIME" "$BARE_COMPOSITOR" wayland-bare)
 compositor_pid=$!
 E2E_PIDS+=("$compositor_pid")
 read -r -t "$E2E_WAIT" -u "$compositor" ready
