@@ -193,6 +193,7 @@ void DiamondPictures::Prefetch(const TArgbView& frame, const Diamond& diamond) c
     constexpr std::ptrdiff_t kLine = 64;
     const int x = diamond.x, y = diamond.y, width = frame.Width, side = size_;
     const Run* runs = runs_.data() + static_cast<std::ptrdiff_t>(diamond.level) * side;
+    const TArgb* picture = pictures_[static_cast<std::size_t>(diamond.level)].Row(0);
     const TArgb* const pixels = frame.Pixels;
     const std::ptrdiff_t stride = frame.Stride;
     const int bottom = std::min(diamond.box.Bottom, frame.Height);
@@ -208,6 +209,9 @@ void DiamondPictures::Prefetch(const TArgbView& frame, const Diamond& diamond) c
             __builtin_prefetch(first, 1);
         }
         __builtin_prefetch(last, 1);
+        // The picture's rows are shared by many diamonds: their ends are enough.
+        __builtin_prefetch(picture + (at - y) * side + left);
+        __builtin_prefetch(picture + (at - y) * side + right);
     }
 }
 

@@ -43,7 +43,8 @@ class DiamondPictures {
     }
     // Writes the diamond's pixels, the ground blended in.
     void Copy(const TArgbView& frame, const Diamond& diamond) const;
-    // Asks for the frame's cache lines that the diamond's pixels are in, to be written soon.
+    // Asks for the frame's cache lines that the diamond's pixels are in, to be written soon,
+    // and for those of its picture.
     void Prefetch(const TArgbView& frame, const Diamond& diamond) const;
     // Whether each swell's pixels hold those of every smaller one in the same place.
     bool Nested() const { return !coveringUpTo_.empty() && coveringUpTo_[0] == kLevels - 1; }

@@ -257,7 +257,10 @@ void ClickOnceIn(QWidget* widget, const QRect& area) {
 QImage LastPainted(QWidget* widget) {
     QWidget* window = widget->window();
     const QRect area(InWindow(widget, QPoint(0, 0)), widget->size());
-    if (QBackingStore* store = window->backingStore()) {
+    // On an X server, what it shows: the window's buffer is only what was painted, not yet what
+    // reached the server.
+    const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (QBackingStore* store = onX ? nullptr : window->backingStore()) {
         if (const auto* painted = dynamic_cast<const QImage*>(store->paintDevice())) {
             const qreal scale = painted->devicePixelRatio();
             const QRect device(QPoint(qRound(area.x() * scale), qRound(area.y() * scale)),
