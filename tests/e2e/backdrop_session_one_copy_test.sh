@@ -45,6 +45,14 @@ run_round() {
     for pid in "${!logs[@]}"; do
         kill -0 "$pid" 2>/dev/null && stayed+=("$pid")
     done
+    if ((${#stayed[@]} != 1)); then
+        # What each copy left said and how it ended tells a lost claim from a killed copy.
+        for pid in "${!logs[@]}"; do
+            status=running
+            kill -0 "$pid" 2>/dev/null || { status=0 && wait "$pid" || status=$?; }
+            echo "   copy $pid ($status; 124 is its time limit): $(cat "${logs[$pid]}")" >&2
+        done
+    fi
     e2e_expect_eq "copies still running" "${#stayed[@]}" 1
     kill -TERM "${stayed[@]}"
     status=0
