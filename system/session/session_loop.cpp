@@ -54,9 +54,9 @@ class TSession {
           claim_(std::move(claim)),
           screen_(screen),
           screenNumber_(screenNumber),
-          settings_(ReadSessionSettings()),
-          saverEvents_(x, screen),
           wait_(signals),
+          settings_(wait_.StartingSettings()),
+          saverEvents_(x, screen),
           saverRunner_(wait_.Saver()) {
         if (SettingsTakeEffectAtLogin()) {
             TakeEffect(/*atLogin=*/true);
@@ -194,11 +194,12 @@ class TSession {
     std::unique_ptr<TSelectionOwner> claim_;
     const xcb_screen_t& screen_;
     int screenNumber_;
+    // Before the settings: they are read once the files they come from are watched.
+    TSessionWait wait_;
     TSessionSettings settings_;
     bool inForce_ = false;
     std::optional<TXSettingsManager> xsettings_;
     TScreenSaverEvents saverEvents_;
-    TSessionWait wait_;
     TScreenSaverRunner& saverRunner_;
     bool ending_ = false;
     bool blankingAfterSaver_ = false;  // the server's notices of that switch are still to come

@@ -18,11 +18,13 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-TSessionWait::TSessionWait(TSessionSignals& signals)
+TSessionWait::TSessionWait(TSessionSignals& signals,
+                           const std::function<TSessionSettings()>& readSettings)
     : signals_(signals),
       saverRunner_(children_, kSaverGrace, kSaverKillAfter),
       changes_(kBurstQuiet, kBurstLongest),
-      watch_(FollowedDirectories) {}
+      watch_(FollowedDirectories),
+      starting_(readSettings()) {}
 
 int TSessionWait::Timeout() const {
     std::optional<Clock::time_point> next = changes_.Deadline();

@@ -46,8 +46,8 @@ class TWaylandSession {
   public:
     TWaylandSession(std::shared_ptr<TWaylandConnection> wayland, TSessionSignals& signals)
         : wayland_(std::move(wayland)),
-          settings_(ReadSessionSettings()),
           wait_(signals),
+          settings_(wait_.StartingSettings()),
           saverRunner_(wait_.Saver()) {
         // Until the first choice the compositor's own background stays.
         if (SettingsTakeEffectAtLogin()) {
@@ -127,8 +127,9 @@ class TWaylandSession {
     }
 
     std::shared_ptr<TWaylandConnection> wayland_;
-    TSessionSettings settings_;
+    // Before the settings: they are read once the files they come from are watched.
     TSessionWait wait_;
+    TSessionSettings settings_;
     TScreenSaverRunner& saverRunner_;
     std::optional<TWaylandIdle> idle_;
     bool inForce_ = false;
